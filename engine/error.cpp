@@ -1,0 +1,17 @@
+#include "engine/error.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace basil {
+
+void Fail(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  throw RunError(text);
+}
+
+}  // namespace basil

@@ -15,3 +15,11 @@ void Fail(const char* format, ...) {
 }
 
 }  // namespace basil
+
+#include "engine/guard.h"
+
+namespace basil {
+
+void NestingTooDeep() { Fail("Calls or expressions nested too deeply (native stack exhausted)"); }
+
+}  // namespace basil

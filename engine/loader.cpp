@@ -1,0 +1,108 @@
+#include "engine/loader.h"
+
+#include <elf.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace basil {
+
+bool ExtractImage(const std::vector<uint8_t>& file, std::vector<uint8_t>& image, std::string& error,
+                  uint32_t& trailer) {
+  image.clear();
+  trailer = 0;
+  if (file.size() < 4) {
+    error = "the file is too short to hold a program image";
+    return false;
+  }
+  std::memcpy(&trailer, file.data() + file.size() - 4, 4);
+  if (trailer == 0) return true;
+  if (trailer > file.size() - 4) {
+    error = "the image length " + std::to_string(trailer) + " is larger than the file";
+    return false;
+  }
+  auto end = file.end() - 4;
+  image.assign(end - trailer, end);
+  return true;
+}
+
+bool LoadImage(Runtime& rt, std::vector<uint8_t> image, std::string& error) {
+  if (image.size() > 0x7FFFFFF0u) {
+    error = "the image is too large";
+    return false;
+  }
+  rt.image = std::move(image);
+  rt.code = rt.image.data();
+  rt.size = static_cast<int32_t>(rt.image.size());
+  int64_t pos = 0;
+  const int64_t size = rt.size;
+  auto fail = [&](const char* what) {
+    error = what;
+    rt.pos = static_cast<int32_t>(std::clamp<int64_t>(pos, 0, size));
+    return false;
+  };
+  auto tag = [&](uint8_t& out) {
+    if (pos >= size) return false;
+    out = rt.code[pos++];
+    return true;
+  };
+  auto length = [&](int32_t& out) {
+    if (pos + 4 > size) return false;
+    std::memcpy(&out, rt.code + pos, 4);
+    pos += 4;
+    return true;
+  };
+
+  uint8_t t;
+  int32_t n;
+  if (!tag(t)) return fail("the image ends inside its preamble");
+  while (t == 10) {  // skip blocks: the length counts itself
+    if (!length(n)) return fail("the image ends inside a skip block");
+    if (n < 4 || pos + (n - 4) > size) return fail("a skip block's length points past the end of the image");
+    pos += n - 4;
+    if (!tag(t)) return fail("the image ends inside its preamble");
+  }
+  rt.resourceCount = 0;
+  while (t == 18) {  // resource blocks: the length does not count itself
+    if (rt.resourceCount == kMaxResources) return fail("the image has more than 201 resource blocks");
+    rt.resources[rt.resourceCount] = static_cast<int32_t>(pos);
+    if (!length(n)) return fail("the image ends inside a resource block");
+    if (n < 0 || pos + n > size) return fail("a resource block's length points past the end of the image");
+    ++rt.resourceCount;
+    pos += n;
+    if (!tag(t)) return fail("the image ends inside its preamble");
+  }
+  // The data block: any other tag, then a length that counts itself.
+  if (!length(n)) return fail("the image ends inside its data block");
+  rt.dataOrigin = rt.dataPointer = static_cast<int32_t>(pos);
+  if (n < 4 || pos + (n - 4) > size) return fail("the data block's length points past the end of the image");
+  pos += n - 4;
+  rt.pos = static_cast<int32_t>(pos);
+  return true;
+}
+
+uint64_t ElfContentsEnd(const std::vector<uint8_t>& file) {
+  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
+      file[EI_CLASS] != ELFCLASS64)
+    return 0;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, file.data(), sizeof eh);
+  uint64_t end = eh.e_shoff + uint64_t{eh.e_shnum} * eh.e_shentsize;
+  for (unsigned i = 0; i < eh.e_phnum; ++i) {
+    uint64_t at = eh.e_phoff + uint64_t{i} * eh.e_phentsize;
+    if (at + sizeof(Elf64_Phdr) > file.size()) break;
+    Elf64_Phdr ph;
+    std::memcpy(&ph, file.data() + at, sizeof ph);
+    end = std::max<uint64_t>(end, ph.p_offset + ph.p_filesz);
+  }
+  for (unsigned i = 0; i < eh.e_shnum; ++i) {
+    uint64_t at = eh.e_shoff + uint64_t{i} * eh.e_shentsize;
+    if (at + sizeof(Elf64_Shdr) > file.size()) break;
+    Elf64_Shdr sh;
+    std::memcpy(&sh, file.data() + at, sizeof sh);
+    if (sh.sh_type != SHT_NOBITS) end = std::max<uint64_t>(end, sh.sh_offset + sh.sh_size);
+  }
+  return end;
+}
+
+}  // namespace basil

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end program test.
+
+A test is an assembly file (tests/programs/**/*.basm) whose comment header
+says what the program must do:
+
+  ;! exit: 1                  exit status (default 0)
+  ;! args: one two            command-line arguments
+  ;! stdin: text\\n            standard input (\\n, \\t, \\\\ escapes)
+  ;! stderr: some text        standard error must contain this text
+  ;! env: NAME=value          an environment variable for the run
+  ;| a line of output         expected standard output, one line each
+  ;! no-final-newline         the output does not end with a line feed
+
+The test assembles the file, runs it with basil, compares standard output
+exactly, and checks that the disassembly of the image reassembles to the
+same bytes.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def unescape(text):
+    return text.encode("latin-1").decode("unicode_escape").encode("latin-1")
+
+
+def main():
+    build, source = sys.argv[1], sys.argv[2]
+    asm, dis, basil = (os.path.join(build, n) for n in ("basil-asm", "basil-dis", "basil"))
+    exit_status, args, stdin, stderr_part, env = 0, [], b"", None, dict(os.environ)
+    lines, final_newline, has_output = [], True, False
+    with open(source, encoding="latin-1") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if line.startswith(";|"):
+                has_output = True
+                lines.append(line[3:] if line.startswith(";| ") else line[2:])
+            elif line.startswith(";!"):
+                key, _, value = line[2:].strip().partition(":")
+                value = value.strip()
+                if key == "exit":
+                    exit_status = int(value)
+                elif key == "args":
+                    args = value.split()
+                elif key == "stdin":
+                    stdin = unescape(value)
+                elif key == "stderr":
+                    stderr_part = value
+                elif key == "env":
+                    name, _, val = value.partition("=")
+                    env[name] = val
+                elif key == "no-final-newline":
+                    final_newline = False
+    expected = "\n".join(lines).encode("latin-1")
+    if has_output and final_newline:
+        expected += b"\n"
+
+    with tempfile.TemporaryDirectory() as tmp:
+        image = os.path.join(tmp, "program.img")
+        r = subprocess.run([asm, source, "-o", image], capture_output=True)
+        if r.returncode != 0:
+            sys.exit("assembly failed:\n" + r.stderr.decode(errors="replace"))
+        r = subprocess.run([basil, image] + args, input=stdin, capture_output=True, env=env,
+                           cwd=tmp, timeout=120)
+        failures = []
+        if r.stdout != expected:
+            failures.append("standard output differs\n--- expected\n%r\n--- got\n%r" % (expected, r.stdout))
+        if r.returncode != exit_status:
+            failures.append("exit status %d, expected %d" % (r.returncode, exit_status))
+        if stderr_part is not None and stderr_part.encode() not in r.stderr:
+            failures.append("standard error lacks %r" % stderr_part)
+        if stderr_part is None and r.stderr:
+            failures.append("unexpected standard error: %r" % r.stderr)
+        failures += round_trip(asm, dis, image, tmp)
+        if failures:
+            sys.exit("\n".join(failures) + "\nstderr: " + r.stderr.decode(errors="replace"))
+
+
+def round_trip(asm, dis, image, tmp):
+    """The disassembly of an image must assemble to the same bytes."""
+    r = subprocess.run([dis, image], capture_output=True)
+    if r.returncode != 0:
+        return ["disassembly failed: " + r.stderr.decode(errors="replace")]
+    text = os.path.join(tmp, "again.basm")
+    with open(text, "wb") as f:
+        f.write(r.stdout)
+    again = os.path.join(tmp, "again.img")
+    r2 = subprocess.run([asm, text, "-o", again], capture_output=True)
+    if r2.returncode != 0:
+        return ["reassembly failed: " + r2.stderr.decode(errors="replace") + "\n" + r.stdout.decode(errors="replace")]
+    with open(image, "rb") as a, open(again, "rb") as b:
+        if a.read() != b.read():
+            return ["disassembly does not reassemble to the same bytes:\n" + r.stdout.decode(errors="replace")]
+    return []
+
+
+if __name__ == "__main__":
+    main()

@@ -1,6 +1,7 @@
 #include "engine/loader.h"
 
 #include <elf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -81,28 +82,38 @@ bool LoadImage(Runtime& rt, std::vector<uint8_t> image, std::string& error) {
   return true;
 }
 
-uint64_t ElfContentsEnd(const std::vector<uint8_t>& file) {
-  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
-      file[EI_CLASS] != ELFCLASS64)
-    return 0;
+// `read(offset, buffer, count)` fills `buffer` from the file; false past its end.
+template <class Read> static uint64_t ElfEnd(Read read) {
   Elf64_Ehdr eh;
-  std::memcpy(&eh, file.data(), sizeof eh);
+  if (!read(0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+      eh.e_ident[EI_CLASS] != ELFCLASS64)
+    return 0;
   uint64_t end = eh.e_shoff + uint64_t{eh.e_shnum} * eh.e_shentsize;
   for (unsigned i = 0; i < eh.e_phnum; ++i) {
-    uint64_t at = eh.e_phoff + uint64_t{i} * eh.e_phentsize;
-    if (at + sizeof(Elf64_Phdr) > file.size()) break;
     Elf64_Phdr ph;
-    std::memcpy(&ph, file.data() + at, sizeof ph);
+    if (!read(eh.e_phoff + uint64_t{i} * eh.e_phentsize, &ph, sizeof ph)) break;
     end = std::max<uint64_t>(end, ph.p_offset + ph.p_filesz);
   }
   for (unsigned i = 0; i < eh.e_shnum; ++i) {
-    uint64_t at = eh.e_shoff + uint64_t{i} * eh.e_shentsize;
-    if (at + sizeof(Elf64_Shdr) > file.size()) break;
     Elf64_Shdr sh;
-    std::memcpy(&sh, file.data() + at, sizeof sh);
+    if (!read(eh.e_shoff + uint64_t{i} * eh.e_shentsize, &sh, sizeof sh)) break;
     if (sh.sh_type != SHT_NOBITS) end = std::max<uint64_t>(end, sh.sh_offset + sh.sh_size);
   }
   return end;
+}
+
+uint64_t ElfContentsEnd(const std::vector<uint8_t>& file) {
+  return ElfEnd([&](uint64_t at, void* to, size_t n) {
+    if (at > file.size() || n > file.size() - at) return false;
+    std::memcpy(to, file.data() + at, n);
+    return true;
+  });
+}
+
+uint64_t ElfContentsEnd(int fd) {
+  return ElfEnd([&](uint64_t at, void* to, size_t n) {
+    return pread(fd, to, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
+  });
 }
 
 }  // namespace basil

@@ -29,5 +29,6 @@ inline bool HasCode(const Runtime& rt) { return rt.pos < rt.size - 4; }
 // section header table, the sections and the segments); 0 when the file is
 // not an ELF file. Anything after that end is an appended image.
 uint64_t ElfContentsEnd(const std::vector<uint8_t>& file);
+uint64_t ElfContentsEnd(int fd);
 
 }  // namespace basil

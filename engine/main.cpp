@@ -1,6 +1,11 @@
 // The process entry. A bound copy of the engine (an image and its trailer
 // appended after the ELF contents) runs its own image with every argument
 // passed to the program; the bare engine is a runner: basil PROGRAM [ARGS...].
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -38,19 +43,27 @@ std::string AbsolutePath(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Bound or bare: only the headers of our own file are read to tell.
   std::string self = AbsolutePath("/proc/self/exe");
-  std::vector<uint8_t> own;
-  if (!ReadFile(self.c_str(), own)) {
+  int fd = open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
     std::fprintf(stderr, "basil: cannot read the engine's own file %s\n", self.c_str());
     return basil::kExitBadImage;
   }
-  uint64_t elfEnd = basil::ElfContentsEnd(own);
-  if (elfEnd != 0 && own.size() > elfEnd) {  // bound: the program is ours
+  uint64_t elfEnd = basil::ElfContentsEnd(fd);
+  if (elfEnd != 0 && static_cast<uint64_t>(st.st_size) > elfEnd) {  // bound: the program is ours
+    // Only what follows the ELF contents is needed: the image and trailer.
+    std::vector<uint8_t> tail(static_cast<size_t>(st.st_size - elfEnd));
+    if (pread(fd, tail.data(), tail.size(), static_cast<off_t>(elfEnd)) != static_cast<ssize_t>(tail.size())) {
+      std::fprintf(stderr, "basil: cannot read the engine's own file %s\n", self.c_str());
+      return basil::kExitBadImage;
+    }
+    close(fd);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return basil::StartUp(own, self, args);
+    return basil::StartUp(tail, self, args);
   }
-  own.clear();
-  own.shrink_to_fit();
+  close(fd);
 
   if (argc < 2) {
     std::fputs(kUsage, stderr);

@@ -1,0 +1,30 @@
+// Feeds random and mutated images to the loader and the statement loop.
+// Every input must end in a normal end or a run-time error: never a crash,
+// a sanitizer report or a hang (the step budget bounds each run).
+#include <cstdint>
+#include <vector>
+
+#include "engine/loader.h"
+#include "eval/evaluate.h"
+#include "interp/dispatch.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace basil;
+  static bool ready = (InitDispatch(), InitEvaluator(), true);
+  (void)ready;
+  auto* rt = new Runtime();
+  rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
+  rt->stepBudget = 20000;
+  InitialiseRunTime(*rt);
+  char name[] = "fuzz";
+  CollectParameters(*rt, 0, nullptr, name);
+  std::string error;
+  try {
+    if (LoadImage(*rt, std::vector<uint8_t>(data, data + size), error) && HasCode(*rt)) RunStatements(*rt);
+    ShutDownRunTime(*rt);
+  } catch (const RunError&) {
+  } catch (const ProgramExit&) {
+  }
+  delete rt;
+  return 0;
+}

@@ -147,11 +147,7 @@ std::string Resolve(std::string_view name, bool lastAsWritten) {
     floor = Drives().root[drive];
     if (floor.empty()) return "";
     at = 2;
-    if (at < name.size() && IsSeparator(name[at])) {
-      base = floor;
-    } else {
-      base = DriveDirectory(drive, cwd);
-    }
+    base = at < name.size() && IsSeparator(name[at]) ? floor : DriveDirectory(drive, cwd);
   } else if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
     base = floor = "/";  // a network name: the plain host path
   } else {
@@ -161,34 +157,32 @@ std::string Resolve(std::string_view name, bool lastAsWritten) {
     base = IsSeparator(name[0]) ? floor : cwd;
   }
 
+  // ".." is applied to the text first, as Windows does, so a missing
+  // component followed by ".." does not stop the lookup of the rest.
+  std::string path = base;
   std::vector<std::string_view> parts;
   while (at < name.size()) {
     size_t end = at;
     while (end < name.size() && !IsSeparator(name[end])) ++end;
     std::string_view part = name.substr(at, end - at);
-    if (!part.empty() && part != ".") parts.push_back(part);
     at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") parts.push_back(part);
+    else if (!parts.empty()) parts.pop_back();
+    else if (path != floor) path.erase(std::max<size_t>(path.rfind('/'), 1));
   }
 
-  std::string path = base;
   bool lookingUp = true;  // until a component matches nothing
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::string_view part = parts[i];
-    if (part == "..") {
-      if (path != floor) path.erase(std::max<size_t>(path.rfind('/'), 1));
-      continue;
-    }
-    std::string exact = Join(path, part);
+    std::string exact = Join(path, parts[i]);
     struct stat info;
-    bool asWritten = !lookingUp || (lastAsWritten && i + 1 == parts.size()) ||
-                     lstat(exact.c_str(), &info) == 0;
-    if (asWritten) {
+    if (!lookingUp || (lastAsWritten && i + 1 == parts.size()) || lstat(exact.c_str(), &info) == 0) {
       path = std::move(exact);
       continue;
     }
-    std::string found = FindIgnoringCase(path, part);
+    std::string found = FindIgnoringCase(path, parts[i]);
     lookingUp = !found.empty();
-    path = Join(path, lookingUp ? std::string_view(found) : part);
+    path = Join(path, lookingUp ? std::string_view(found) : parts[i]);
   }
   return path;
 }

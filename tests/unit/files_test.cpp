@@ -134,6 +134,7 @@ TEST_F(FilesTest, ResolvesWindowsNames) {
       {".\\user\\.\\notes.txt", "c/Home/User/Notes.TXT"},
       {"..\\docs\\README.TXT", "c/Docs/readme.txt"},
       {"..\\..\\..\\Docs", "c/Docs"},  // ".." stops at the drive's root
+      {"..\\missing\\..\\docs", "c/Docs"},  // ".." applies to the text
       {"C:\\..\\..", "c"},
       {"\\docs", "c/Docs"},  // root of the current drive
       {"C:", "c/Home"},      // a drive alone: its current directory

@@ -2,7 +2,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +37,7 @@ bool IsDriveRoot(const std::string& directory) {
 // that "\" and "C:" keep their meaning) and the mask for the names.
 std::pair<std::string_view, std::string_view> SplitMask(std::string_view mask) {
   size_t cut = mask.find_last_of("\\/");
-  bool drive = mask.size() >= 2 && mask[1] == ':' && std::isalpha(static_cast<unsigned char>(mask[0]));
+  bool drive = mask.size() >= 2 && mask[1] == ':' && ((mask[0] | 32) >= 'a' && (mask[0] | 32) <= 'z');
   if (cut == mask.npos && drive) cut = 1;
   if (cut == mask.npos) return {"", mask};
   return {mask.substr(0, cut + 1), mask.substr(cut + 1)};

@@ -16,6 +16,8 @@ static void Builtin(Runtime& rt, EvalStack& s) { gBuiltins[ReadByte(rt)](rt, s);
 
 static void (*const kFamilies[])() = {
     RegisterOperandTokens,
+    RegisterOperators,
+    RegisterArrayBuiltins,
 };
 
 void InitEvaluator() {

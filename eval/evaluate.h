@@ -53,5 +53,7 @@ extern TokenFn gBuiltins[256];
 void InitEvaluator();
 
 void RegisterOperandTokens();
+void RegisterOperators();
+void RegisterArrayBuiltins();
 
 }  // namespace basil

@@ -2,6 +2,7 @@
 
 #include "engine/guard.h"
 #include "engine/reader.h"
+#include "interp/declare.h"
 
 namespace basil {
 
@@ -19,6 +20,8 @@ Statement gKeywords[256];
 static void (*const kFamilies[])() = {
     RegisterFlowStatements,
     RegisterOutputStatements,
+    RegisterDeclarations,
+    RegisterAssignments,
 };
 
 void InitDispatch() {

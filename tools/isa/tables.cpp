@@ -51,6 +51,7 @@ const Op* OpTable::FindPrefix(const std::vector<uint8_t>& prefix) const {
 // Adding a family: write its Add function and list it here.
 static void (*const kFamilies[])(Isa&) = {
     AddCoreOps,
+    AddValueOps,
 };
 
 const Isa& TheIsa() {

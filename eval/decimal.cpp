@@ -11,9 +11,11 @@ namespace {
 // Enough significant digits to write any double exactly (at most 767 are
 // ever non-zero).
 constexpr int kExactDigits = 770;
-// Fixed renderings are only asked for values below 10^18, so the integer
-// part is short; the decimals are capped so that the buffer always fits.
+// Decimals beyond what any double has (1074) change nothing.
 constexpr int kMaxFixedDecimals = 1100;
+// Room for the longest rendering: 309 integer digits, the point and
+// kMaxFixedDecimals + 1 decimals, or kExactDigits digits with an exponent.
+constexpr size_t kRenderBuffer = 1536;
 
 // Parses what std::to_chars wrote (digits, an optional point, an optional
 // exponent) into d. Returns whether the last written digit is 5: to_chars
@@ -45,8 +47,12 @@ bool Parse(const char* first, const char* last, Decimal& d) {
 }
 
 bool Render(double x, std::chars_format format, int precision, Decimal& d) {
-  std::array<char, 1280> text;
+  std::array<char, kRenderBuffer> text;
   auto r = std::to_chars(text.data(), text.data() + text.size(), x, format, precision);
+  if (r.ec != std::errc()) {  // cannot happen with the limits above
+    d = {};
+    return false;
+  }
   return Parse(text.data(), r.ptr, d);
 }
 

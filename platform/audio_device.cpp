@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 
@@ -20,6 +22,7 @@ struct Device {
   Output output;
   bool searched = false;  // an open was tried since the last close
   bool exit_hook = false;
+  std::vector<Track*> tracks;  // those holding a source
 };
 
 // Never destroyed: voices living in static objects may ask for it during
@@ -36,7 +39,7 @@ class QuietStderr {
  public:
   QuietStderr() {
     std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);  // not for a sound server it may start
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     if (null >= 0) close(null);
@@ -69,7 +72,6 @@ bool Open(Device& d) {
   ALCint rate = 0;
   alcGetIntegerv(d.device, ALC_FREQUENCY, 1, &rate);
   d.output.rate = rate > 0 ? rate : 44100;
-  ++d.output.generation;
   return true;
 }
 
@@ -77,68 +79,56 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 }  // namespace
 
-const Output* OpenOutput() {
-  Device& d = TheDevice();
-  return d.context ? &d.output : nullptr;
-}
-
 const Output* UseOutput() {
   Device& d = TheDevice();
   if (!d.context && !d.searched) {
     d.searched = true;
     if (Open(d) && !d.exit_hook) {
       d.exit_hook = true;
-      std::atexit(CloseAudio);
+      std::atexit(CloseAudio);  // a program's sounds end with it
     }
   }
-  return OpenOutput();
+  return d.context ? &d.output : nullptr;
 }
 
 void CloseAudio() {
   Device& d = TheDevice();
   d.searched = false;
   if (!d.context) return;
-  // Sources and buffers still held by tracks go with the context and the
-  // device; the generation tells their tracks that their handles are gone.
+  while (!d.tracks.empty()) d.tracks.back()->Release();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(d.context);
   alcCloseDevice(d.device);
   d.context = nullptr;
   d.device = nullptr;
-  ++d.output.generation;
 }
 
 bool AudioAvailable() { return UseOutput() != nullptr; }
 
 Track::~Track() { Release(); }
 
-bool Track::Live() const {
-  const Output* output = OpenOutput();
-  return source_ && output && output->generation == generation_;
-}
-
 void Track::Release() {
-  if (Live()) {
-    alSourceStop(source_);
-    alSourcei(source_, AL_BUFFER, 0);
-    alDeleteSources(1, &source_);
-    if (buffer_) alDeleteBuffers(1, &buffer_);
-  }
+  if (!source_) return;
+  alSourceStop(source_);
+  alSourcei(source_, AL_BUFFER, 0);
+  alDeleteSources(1, &source_);
+  if (buffer_) alDeleteBuffers(1, &buffer_);
   source_ = buffer_ = 0;
+  auto& tracks = TheDevice().tracks;
+  tracks.erase(std::find(tracks.begin(), tracks.end(), this));
 }
 
 bool Track::Load(const Pcm& pcm) {
   const Output* output = UseOutput();
   if (!output) return false;
   if (!Live()) {
-    source_ = buffer_ = 0;
     alGetError();
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) {
       source_ = 0;
       return false;
     }
-    generation_ = output->generation;
+    TheDevice().tracks.push_back(this);
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
   }

@@ -8,19 +8,16 @@
 namespace basil::audio {
 
 struct Output {
-  int rate = 0;             // mixing rate of the device, in hertz
-  unsigned generation = 0;  // counts device openings; handles of older ones are gone
+  int rate = 0;  // mixing rate of the device, in hertz
 };
 
 // The open output, opening it on first use; nullptr when there is no sound
 // device. After a failed attempt the device is not searched again until
 // CloseAudio.
 const Output* UseOutput();
-// The open output without trying to open one.
-const Output* OpenOutput();
 
-// One OpenAL source playing a buffer of its own. A track made on an output
-// that has since been closed forgets its handles: closing freed them.
+// One OpenAL source playing a buffer of its own. Closing the output releases
+// every track; a released track loads again on the next output.
 class Track {
  public:
   Track() = default;
@@ -29,11 +26,11 @@ class Track {
   ~Track();
 
   // Has a source on the open output.
-  bool Live() const;
+  bool Live() const { return source_ != 0; }
   // Stops the track and gives it `pcm` (opening the output if needed). False
   // when there is no output or OpenAL refuses.
   bool Load(const Pcm& pcm);
-  ALuint source() const { return Live() ? source_ : 0; }
+  ALuint source() const { return source_; }
 
   ALint State() const;  // AL_INITIAL, AL_PLAYING, AL_PAUSED or AL_STOPPED
   bool Playing() const { return State() == AL_PLAYING; }
@@ -42,13 +39,12 @@ class Track {
   void Stop();
   // Blocks until the track has stopped playing.
   void WaitUntilDone() const;
-
- private:
+  // Deletes the source and the buffer.
   void Release();
 
+ private:
   ALuint source_ = 0;
   ALuint buffer_ = 0;
-  unsigned generation_ = 0;
 };
 
 }  // namespace basil::audio

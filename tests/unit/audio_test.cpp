@@ -2,7 +2,6 @@
 // plays into a wave file, which is then read back and measured.
 #include "platform/audio.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
@@ -136,6 +135,8 @@ struct Checks {
 // just this test. The scene's folder reaches that process through the
 // environment.
 constexpr const char* kFolderVariable = "BASIL_AUDIO_TEST_DIR";
+// What a scene's process may print on stderr: nothing at all.
+constexpr const char* kNothingPrinted = "^$";
 
 struct Output {
   const char* channels;
@@ -184,7 +185,7 @@ class AudioTest : public testing::Test {
           CloseAudio();
           std::exit(ok ? 0 : 1);
         },
-        testing::ExitedWithCode(0), testing::IsEmpty());
+        testing::ExitedWithCode(0), kNothingPrinted);
     SF_INFO info{};
     SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
@@ -428,7 +429,7 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingRunsOnSilently) {
         CloseAudio();
         std::exit(check.ok ? 0 : 1);
       },
-      testing::ExitedWithCode(0), testing::IsEmpty());
+      testing::ExitedWithCode(0), kNothingPrinted);
 }
 
 // ---- Decoding, without any output ----

@@ -39,18 +39,6 @@ int32_t LargeModulusInverse(uint32_t value, uint32_t modulus) {
 
 }  // namespace
 
-int32_t Round(double x) {
-  double r = std::nearbyint(x);  // the engine never leaves round-to-nearest-even
-  if (!(r >= kInt32Low && r < kInt32End)) FailInvalid();  // also catches NaN
-  return int32_t(r);
-}
-
-int32_t Trunc(double x) {
-  double t = std::trunc(x);
-  if (!(t >= kInt32Low && t < kInt32End)) FailInvalid();
-  return int32_t(t);
-}
-
 double CheckNonFinite(double result, double a, double b, InfiniteResult infinite) {
   if (std::isnan(result)) {
     if (std::isnan(a) || std::isnan(b)) return result;

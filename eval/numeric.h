@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/convert.h"
+
 namespace basil {
 
 // Round half to even into a signed 32-bit integer. NaN or a result outside
 // the 32-bit range fails with "Invalid floating point operation".
-int32_t Round(double x);
+inline int32_t Round(double x) { return RoundInt32(x); }
 // Truncation toward zero into a signed 32-bit integer; fails like Round.
-int32_t Trunc(double x);
+inline int32_t Trunc(double x) { return TruncInt32(x); }
 
 // What an infinite result from finite operands means for one step: an
 // overflow (x * y, exp x) or a division by zero (x / 0, ln 0).

@@ -6,7 +6,8 @@
 
 #include "engine/convert.h"
 #include "eval/evaluate.h"
-#include "eval/fpcheck.h"
+#include "eval/numeric.h"
+#include "eval/strfuncs.h"
 
 namespace basil {
 namespace {
@@ -19,16 +20,13 @@ template <double (*F)(double, double)> void Binary(Runtime&, EvalStack& s) {
   s.num[s.nn - 1] = F(s.num[s.nn - 1], s.num[s.nn]);
 }
 
-double Checked(double r, double a, double b) { return std::isfinite(r) ? r : FloatResult(r, a, b); }
+double Checked(double r, double a, double b) { return CheckFloat(r, a, b); }
 
 double And(double a, double b) { return RoundInt32(a) & RoundInt32(b); }
 double Or(double a, double b) { return RoundInt32(a) | RoundInt32(b); }
 double Xor(double a, double b) { return RoundInt32(a) ^ RoundInt32(b); }
 double Mul(double a, double b) { return Checked(a * b, a, b); }
-double Div(double a, double b) {
-  if (b == 0 && !std::isnan(a)) Fail(a == 0 ? "Invalid floating point operation" : "Floating point division by zero");
-  return Checked(a / b, a, b);
-}
+double Div(double a, double b) { return CheckedDivide(a, b); }
 double Shl(double a, double b) {
   return static_cast<int32_t>(static_cast<uint32_t>(RoundInt32(a)) << (RoundInt32(b) & 31));
 }
@@ -36,30 +34,9 @@ double Shr(double a, double b) {
   return static_cast<int32_t>(static_cast<uint32_t>(RoundInt32(a)) >> (RoundInt32(b) & 31));
 }
 
-double Mod(double a, double b) {
-  int32_t x = RoundInt32(a), y = RoundInt32(b);
-  if (y == 0) Fail("Division by zero");
-  if (y == -1) return 0;  // also INT_MIN mod -1, which the processor traps
-  return x % y;
-}
-
-double IntDiv(double a, double b) {
-  int32_t x = TruncInt32(a + 0.5), y = TruncInt32(b + 0.5);
-  if (y == 0) Fail("Division by zero");
-  if (x == INT32_MIN && y == -1) Fail("Integer overflow");
-  return x / y;
-}
-
-// The largest n from m - 1 down to 0 with (a * n) mod m = 1, with 32-bit
-// wrap-around products and signed remainders; -1 when there is none.
-double ModInverse(double a, double b) {
-  int32_t x = RoundInt32(a), m = RoundInt32(b);
-  for (int64_t n = int64_t{m} - 1; n >= 0; --n) {
-    int32_t product = static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(n));
-    if (m != -1 && product % m == 1) return static_cast<double>(n);
-  }
-  return -1;
-}
+double Mod(double a, double b) { return IntegerRemainder(a, b); }
+double IntDiv(double a, double b) { return IntegerDivide(a, b); }
+double ModInverse(double a, double b) { return ModularInverse(a, b); }
 
 // Powers: integral exponents by multiplication, others through logarithms.
 double Power(double base, double exponent) {
@@ -98,20 +75,6 @@ void Add(Runtime&, EvalStack& s) {
   }
 }
 
-// Removes every occurrence of `what` from `from`, searching again from the
-// start after each removal; positions past 32767 are not searched.
-Str RemoveAll(Str from, const Str& what) {
-  if (what.empty()) return from;
-  for (;;) {
-    std::string_view v = from.view();
-    size_t at = v.find(what.view());
-    if (at == std::string_view::npos || at + 1 > 32767) return from;
-    std::string rest(v.substr(0, at));
-    rest.append(v.substr(at + what.size()));
-    from = Str(rest);
-  }
-}
-
 void Subtract(Runtime&, EvalStack& s) {
   if (s.kind == 0) {
     if (s.nn == 1) {  // a lone number is negated
@@ -123,7 +86,7 @@ void Subtract(Runtime&, EvalStack& s) {
     }
   } else if (s.ns >= 2) {
     --s.ns;
-    s.str[s.ns - 1] = RemoveAll(std::move(s.str[s.ns - 1]), s.str[s.ns]);
+    s.str[s.ns - 1] = Str(RemoveOccurrences(s.str[s.ns - 1], s.str[s.ns]));
     s.str[s.ns].Clear();
   }
 }

@@ -5,7 +5,7 @@
 #include "engine/convert.h"
 #include "eval/arrays.h"
 #include "eval/evaluate.h"
-#include "eval/textform.h"
+#include "eval/numtext.h"
 
 namespace basil {
 
@@ -17,7 +17,7 @@ void PushVariant(EvalStack& s, const VariantCell& cell) {
   }
   if (s.kind == 1 && s.ns > 0) {
     if (cell.tag == VariantCell::kReal) {
-      s.PushStr(GeneralText(cell.real, 15));
+      s.PushStr(Str(GeneralText(cell.real, kGeneralTextPrecision)));
     } else {
       char digits[16];
       std::snprintf(digits, sizeof digits, "%d", cell.integer);

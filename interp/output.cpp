@@ -2,7 +2,7 @@
 #include "console/textout.h"
 #include "engine/reader.h"
 #include "eval/evaluate.h"
-#include "eval/textform.h"
+#include "eval/numtext.h"
 #include "interp/dispatch.h"
 
 namespace basil {
@@ -12,7 +12,7 @@ namespace basil {
 static bool PrintToStdOut(Runtime& rt) {
   double number;
   Str text;
-  if (!EvaluateExpression(rt, number, text)) text = PlainNumberText(number);
+  if (!EvaluateExpression(rt, number, text)) text = Str(PlainNumberText(number));
   if (ReadByte(rt) != 11) text.Append("\n", 1);
   WriteStandardOutput(text.data(), text.size());
   return true;

@@ -2,6 +2,7 @@
 
 #include "engine/guard.h"
 #include "engine/reader.h"
+#include "interp/calls.h"
 
 namespace basil {
 
@@ -18,6 +19,7 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterCallTokens,
 };
 
 void InitEvaluator() {

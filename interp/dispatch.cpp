@@ -2,6 +2,7 @@
 
 #include "engine/guard.h"
 #include "engine/reader.h"
+#include "interp/calls.h"
 #include "interp/declare.h"
 
 namespace basil {
@@ -22,6 +23,7 @@ static void (*const kFamilies[])() = {
     RegisterOutputStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterCallStatements,
 };
 
 void InitDispatch() {

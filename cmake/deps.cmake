@@ -1,3 +1,13 @@
 # Libraries that platform/ builds on. Each module of platform/ appends its
 # pkg-config targets to BASIL_PLATFORM_LIBS here.
 set(BASIL_PLATFORM_LIBS "")
+
+# platform/key_decoder: terminal key sequences.
+pkg_check_modules(TERMKEY REQUIRED IMPORTED_TARGET termkey)
+list(APPEND BASIL_PLATFORM_LIBS PkgConfig::TERMKEY)
+
+# Libraries only the tests link. tests/console: a terminal emulator that
+# checks what the console draws on a terminal.
+set(BASIL_TEST_LIBS "")
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+list(APPEND BASIL_TEST_LIBS PkgConfig::VTERM)

@@ -162,12 +162,17 @@ void KeyDecoder::Force(std::deque<InputEvent>& out) {
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::deque<InputEvent>& out) {
+  // termkey_push_bytes answers (size_t)-1 when its buffer is full.
+  auto push = [&] {
+    const size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+    return n == static_cast<size_t>(-1) ? 0 : n;
+  };
   while (!bytes.empty()) {
-    size_t taken = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+    size_t taken = push();
     if (taken == 0) {
       // The buffer is full of one unfinished sequence: give it up as it is.
       Force(out);
-      taken = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+      taken = push();
       if (taken == 0) return;
     }
     bytes.remove_prefix(taken);

@@ -166,9 +166,9 @@ class ProcessTerminalOutput : public TerminalOutput {
     TerminalOutput::Present(cells, row, column);
   }
   void Flush() override {
-    if (state.released.load()) return;
+    if (state.released.load() || !Pending()) return;
     TerminalOutput::Flush();
-    PublishRestore(RestoreSequence());
+    PublishRestore(RestoreSequence());  // only written bytes change the terminal's state
   }
 };
 

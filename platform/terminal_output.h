@@ -37,6 +37,8 @@ class TerminalOutput : public ConsoleOutput {
   // region, cursor shape, title) and leave the cursor where the screen has
   // it; empty when nothing was changed.
   std::string RestoreSequence() const;
+  // Whether bytes wait for Flush.
+  bool Pending() const { return !out_.empty(); }
 
  private:
   struct Shown {  // what the terminal shows in one cell

@@ -41,7 +41,9 @@ class Crt {
   // column 0 of the next row, CR to column 0, BS one column left (not past
   // column 0), BEL rings, TAB writes spaces up to the next multiple of 8;
   // any other byte is a character. Writing column 80 wraps to the next row
-  // at once; leaving the last row scrolls the screen up one row.
+  // at once; leaving the last row scrolls the screen up one row. The bytes
+  // reach the host at the next Flush (or earlier when much is pending; a
+  // failed write then throws RunError here).
   void Write(std::string_view bytes);
   // Sends everything written so far to the host. Throws RunError when the
   // output fails.

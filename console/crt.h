@@ -124,6 +124,24 @@ class Crt {
   // Where tones go; the defaults do nothing.
   void SetToneHooks(std::function<void(int hz)> start, std::function<void()> stop);
 
+  // --- Overlays: a dialog drawn over the program's screen and taken away ---
+  // What a program sees of the live screen: cells, cursor, page-print
+  // cursor, attribute and cursor shape.
+  struct ScreenState {
+    std::array<ConsoleCell, kScreenCells> cells;
+    int cursor_row, cursor_col, page_row, page_col;
+    uint16_t attribute;
+    bool cursor_visible;
+    int cursor_size;
+  };
+  ScreenState SaveScreen() const;
+  void RestoreScreen(const ScreenState& state);  // and shows it
+  // The text's bytes into live cells from the 0-based row and column, in
+  // `attr`, clipped to the screen; nothing moves, wraps or scrolls.
+  void DrawCells(int row, int column, std::string_view text, uint16_t attr);
+  // Waits until input is pending; false when none can come any more.
+  bool WaitForInput();
+
   ConsoleOutput& Output() { return *output_; }
   ConsoleInput& Input() { return *input_; }
 

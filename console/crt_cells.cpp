@@ -94,4 +94,34 @@ void Crt::PageLineEnd() {
   page_col_ = 0;
 }
 
+Crt::ScreenState Crt::SaveScreen() const {
+  return ScreenState{screen_,     cursor_row_, cursor_col_,     page_row_,
+                     page_col_,   attribute_,  cursor_visible_, cursor_size_};
+}
+
+void Crt::RestoreScreen(const ScreenState& state) {
+  screen_ = state.cells;
+  cursor_row_ = state.cursor_row;
+  cursor_col_ = state.cursor_col;
+  page_row_ = state.page_row;
+  page_col_ = state.page_col;
+  attribute_ = state.attribute;
+  if (state.cursor_visible != cursor_visible_ || state.cursor_size != cursor_size_) {
+    cursor_visible_ = state.cursor_visible;
+    cursor_size_ = state.cursor_size;
+    output_->CursorShape(cursor_visible_, cursor_size_);
+  }
+  Show();
+}
+
+void Crt::DrawCells(int row, int column, std::string_view text, uint16_t attr) {
+  if (row < 0 || row >= kRows) return;
+  for (unsigned char ch : text) {
+    if (column >= kColumns) break;
+    if (column >= 0) Cell(row, column) = ConsoleCell{ch, 0, attr};
+    ++column;
+  }
+  Show();
+}
+
 }  // namespace basil

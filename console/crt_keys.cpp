@@ -27,6 +27,11 @@ bool Crt::KeyAvailable() {
   return false;
 }
 
+bool Crt::WaitForInput() {
+  output_->Flush();
+  return input_->Wait();
+}
+
 int Crt::ReadKeyCode() {
   KeyEvent key;
   do {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "console/session.h"
 #include "engine/loader.h"
 #include "engine/runtime.h"
 #include "eval/evaluate.h"
@@ -64,6 +65,7 @@ int Run(Job& job) {
       Report(rt, ("corrupt program image: " + error).c_str());
       return kExitBadImage;
     }
+    OpenProcessConsole();
     if (HasCode(rt)) {
       rt.closing = false;
       rt.mouseBusy = false;

@@ -19,6 +19,8 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterConsoleBuiltins,
+    RegisterFileBuiltins,
     RegisterCallTokens,
 };
 

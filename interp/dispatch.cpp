@@ -21,6 +21,8 @@ Statement gKeywords[256];
 static void (*const kFamilies[])() = {
     RegisterFlowStatements,
     RegisterOutputStatements,
+    RegisterScreenStatements,
+    RegisterDialogStatements,
     RegisterDeclarations,
     RegisterAssignments,
     RegisterCallStatements,

@@ -7,10 +7,13 @@ says what the program must do:
   ;! exit: 1                  exit status (default 0)
   ;! args: one two            command-line arguments
   ;! stdin: text\\n            standard input (\\n, \\t, \\\\ escapes)
-  ;! stderr: some text        standard error must contain this text
+  ;! stderr: some text        standard error must contain this text (one
+                              such line for each text it must contain)
   ;! env: NAME=value          an environment variable for the run
   ;| a line of output         expected standard output, one line each
   ;! no-final-newline         the output does not end with a line feed
+  ;! file: NAME = text\n      after the run, the file NAME (in the program's
+                              working directory) holds exactly this text
 
 The test assembles the file, runs it with basil, compares standard output
 exactly, and checks that the disassembly of the image reassembles to the
@@ -29,7 +32,8 @@ def unescape(text):
 def main():
     build, source = sys.argv[1], sys.argv[2]
     asm, dis, basil = (os.path.join(build, n) for n in ("basil-asm", "basil-dis", "basil"))
-    exit_status, args, stdin, stderr_part, env = 0, [], b"", None, dict(os.environ)
+    exit_status, args, stdin, stderr_parts, env = 0, [], b"", [], dict(os.environ)
+    files = {}
     lines, final_newline, has_output = [], True, False
     with open(source, encoding="latin-1") as f:
         for raw in f:
@@ -47,10 +51,13 @@ def main():
                 elif key == "stdin":
                     stdin = unescape(value)
                 elif key == "stderr":
-                    stderr_part = value
+                    stderr_parts.append(value)
                 elif key == "env":
                     name, _, val = value.partition("=")
                     env[name] = val
+                elif key == "file":
+                    name, _, text = value.partition("=")
+                    files[name.strip()] = unescape(text[1:] if text.startswith(" ") else text)
                 elif key == "no-final-newline":
                     final_newline = False
     expected = "\n".join(lines).encode("latin-1")
@@ -69,10 +76,16 @@ def main():
             failures.append("standard output differs\n--- expected\n%r\n--- got\n%r" % (expected, r.stdout))
         if r.returncode != exit_status:
             failures.append("exit status %d, expected %d" % (r.returncode, exit_status))
-        if stderr_part is not None and stderr_part.encode() not in r.stderr:
-            failures.append("standard error lacks %r" % stderr_part)
-        if stderr_part is None and r.stderr:
+        for part in stderr_parts:
+            if part.encode() not in r.stderr:
+                failures.append("standard error lacks %r" % part)
+        if not stderr_parts and r.stderr:
             failures.append("unexpected standard error: %r" % r.stderr)
+        for name, want in files.items():
+            path = os.path.join(tmp, name)
+            got = open(path, "rb").read() if os.path.exists(path) else None
+            if got != want:
+                failures.append("file %s holds %r, expected %r" % (name, got, want))
         failures += round_trip(asm, dis, image, tmp)
         if failures:
             sys.exit("\n".join(failures) + "\nstderr: " + r.stderr.decode(errors="replace"))

@@ -1,0 +1,35 @@
+// The default printer as a text device. A print job goes to the system's
+// default print queue through the CUPS `lp` command, or, when the
+// environment variable BASIL_PRINTER_FILE names a file, is appended to that
+// file instead (tests, or a machine without a print queue).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace basil {
+
+class PrinterOutput {
+ public:
+  PrinterOutput() = default;
+  ~PrinterOutput();  // an unfinished job is dropped
+  PrinterOutput(const PrinterOutput&) = delete;
+  PrinterOutput& operator=(const PrinterOutput&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // Starts a job. Throws RunError when there is nothing to print on: the
+  // file cannot be opened, or no default print queue is configured.
+  void Open();
+  // The bytes unchanged; a file gets them at once, a print queue when the
+  // job is finished. Throws RunError when they cannot be written.
+  void Write(std::string_view bytes);
+  // Finishes the job (hands it to the print queue). Throws RunError when the
+  // queue refuses it; the job is finished either way.
+  void Close();
+
+ private:
+  int fd_ = -1;
+  bool to_queue_ = false;  // fd_ is a private spool file for `lp`
+  bool empty_ = true;
+};
+
+}  // namespace basil

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Runs console programs on a real terminal (tmux) and checks what it shows.
+
+tests/terminal/screen.basm runs in an 80 x 25 tmux pane: keys go in with
+send-keys, the screen comes out with capture-pane (text) and capture-pane -e
+(colours, read back into console attributes). Exits with 77 (skipped) when
+tmux is not installed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+WAIT_SECONDS = 30  # how long to wait for a screen before giving up
+
+
+class Tmux:
+    def __init__(self, tmp, name):
+        self.socket = os.path.join(tmp, name + ".sock")
+        self.status_file = os.path.join(tmp, name + ".status")
+        self.conf = os.path.join(tmp, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write("set -g status off\nset -g remain-on-exit on\n"
+                    "set -g default-terminal xterm-256color\n")
+        self.env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        self.env.pop("TMUX", None)
+
+    def run(self, *args):
+        r = subprocess.run(["tmux", "-u", "-S", self.socket, "-f", self.conf] + list(args),
+                           capture_output=True, env=self.env, timeout=60)
+        if r.returncode != 0:
+            raise RuntimeError("tmux %s failed: %s" % (args[0], r.stderr.decode(errors="replace")))
+        return r.stdout.decode("utf-8", errors="replace")
+
+    def start(self, command):
+        """Runs the command in the pane; its exit status lands in status_file."""
+        self.run("new-session", "-d", "-x", "80", "-y", "25",
+                 "%s; echo $? > %s.tmp; mv %s.tmp %s" % (command, self.status_file, self.status_file, self.status_file))
+
+    def text(self):
+        return self.run("capture-pane", "-p").split("\n")
+
+    def wait_for(self, needle):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            rows = self.text()
+            if any(needle in row for row in rows):
+                return rows
+            time.sleep(0.05)
+        raise AssertionError("the screen never showed %r:\n%s" % (needle, "\n".join(self.text())))
+
+    def keys(self, *keys):
+        self.run("send-keys", *keys)
+
+    def attributes(self):
+        """Rows of (character, console attribute) from capture-pane -e."""
+        return parse_sgr(self.run("capture-pane", "-p", "-e"))
+
+    def kill(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True, env=self.env)
+
+
+# ANSI colour numbers 0-7 are red 1, green 2, blue 4; the console's are
+# blue 1, green 2, red 4.
+def console_colour(ansi):
+    return (ansi & 2) | ((ansi & 1) << 2) | ((ansi & 4) >> 2) | (ansi & 8)
+
+
+def parse_sgr(text):
+    rows = []
+    fg, bg = None, None
+    for line in text.split("\n"):
+        row = []
+        for m in re.finditer(r"\x1b\[([0-9;]*)m|\x1b[^\[]|(.)", line):
+            if m.group(2) is not None:
+                attr = None if fg is None or bg is None else console_colour(fg) | console_colour(bg) << 4
+                row.append((m.group(2), attr))
+                continue
+            if m.group(1) is None:
+                continue
+            params = [int(p) if p else 0 for p in m.group(1).split(";")]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p == 0:
+                    fg = bg = None
+                elif 30 <= p <= 37:
+                    fg = p - 30
+                elif 90 <= p <= 97:
+                    fg = p - 90 + 8
+                elif p == 39:
+                    fg = None
+                elif 40 <= p <= 47:
+                    bg = p - 40
+                elif 100 <= p <= 107:
+                    bg = p - 100 + 8
+                elif p == 49:
+                    bg = None
+                elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                    if params[i + 2] < 16:
+                        if p == 38:
+                            fg = params[i + 2]
+                        else:
+                            bg = params[i + 2]
+                    i += 2
+                i += 1
+        rows.append(row)
+    return rows
+
+
+def check(condition, message, screen=None):
+    if not condition:
+        if screen is not None:
+            message += "\n" + "\n".join(screen)
+        raise AssertionError(message)
+
+
+def cells(attrs, row, column, count):
+    """`count` (character, attribute) pairs from the 1-based row and column."""
+    return attrs[row - 1][column - 1:column - 1 + count]
+
+
+def screen_program(tmux, basil, image):
+    tmux.start("%s %s" % (basil, image))
+    screen = tmux.wait_for("press a key")
+    check(screen[1].startswith("  Hello ╔═╗ ☻"), "code page 437 characters", screen)
+    attrs = tmux.attributes()
+    # Foreground 14 then background 1: attribute 30, yellow on blue.
+    check(all(a == 30 for _, a in cells(attrs, 2, 3, 13)), "colour of the greeting: %r" % cells(attrs, 2, 3, 13))
+    check(cells(attrs, 2, 1, 2) == [(" ", 7), (" ", 7)], "untouched cells in grey on black")
+    check(cells(attrs, 4, 10, 1) == [("A", 0x4E)], "poked cell: %r" % cells(attrs, 4, 10, 1))
+    check(tmux.run("display", "-p", "#{pane_title}").strip() == "terminal test", "title")
+
+    tmux.keys("Up")
+    screen = tmux.wait_for("name?")
+    check(screen[6] == "key: up arrow", "the up arrow reads as Esc H", screen)
+
+    # The console edits and echoes the line itself.
+    tmux.keys("abx", "BSpace", "c", "Enter")
+    screen = tmux.wait_for("line: [abc]")
+    check(screen[7] == "name? abc", "echoed input line", screen)
+
+    screen = tmux.wait_for(" Question ")
+    check(any("Continue?" in row for row in screen), "dialog text", screen)
+    check(any("[Yes]  [No]" in row for row in screen), "dialog buttons", screen)
+    attrs = tmux.attributes()
+    box = [a for row in attrs for ch, a in row if ch == "║"]
+    check(box and all(a == 0x1F for a in box), "dialog frame in white on blue")
+    tmux.keys("n")
+    # The program may have ended by now, and the terminal's own message
+    # about that can scroll the screen: find rows by content.
+    screen = tmux.wait_for("done")
+    check("answer: 7" in screen, "No answers 7", screen)
+    at = screen.index("answer: 7")
+    check(screen[at - 1] == "line: [abc]", "the screen under the dialog is back", screen)
+    check(screen[at - 6] == "         A", "the screen under the dialog is back", screen)
+    check(not any("Question" in row for row in screen), "the dialog is gone", screen)
+    wait_for_exit(tmux)
+
+
+def demo_program(tmux, basil, image):
+    """The demo: its box, the smiley moved by an arrow key, Esc to quit."""
+    tmux.start("%s %s" % (basil, image))
+    screen = tmux.wait_for("Last key: none yet")
+    check(screen[2].startswith("    ╔═") and screen[2].endswith("═╗"), "the box's top edge", screen)
+    check(screen[13][39] == "☻", "the smiley at column 40, row 14", screen)
+    tmux.keys("Left")
+    screen = tmux.wait_for("Last key: left")
+    check(screen[13][38:41] == "☻· ", "the smiley moved left, leaving a trail", screen)
+    check(tmux.run("display", "-p", "#{cursor_x} #{cursor_y}").strip() == "38 13", "the cursor is on the smiley")
+    attrs = tmux.attributes()
+    check(cells(attrs, 14, 39, 1) == [("☻", 0x1E)], "the smiley in yellow on blue")
+    check(cells(attrs, 1, 3, 5) == [(c, 0x30) for c in "basil"], "the title bar, black on cyan")
+    tmux.keys("Escape")
+    tmux.wait_for("Thanks for trying basil.")
+    wait_for_exit(tmux)
+
+
+def wait_for_exit(tmux):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not os.path.exists(tmux.status_file):
+        check(time.monotonic() < deadline, "the program did not end")
+        time.sleep(0.05)
+    with open(tmux.status_file) as f:
+        status = f.read().strip()
+    check(status == "0", "exit status %s" % status)
+
+
+def main():
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return SKIP
+    build, source_dir = sys.argv[1], sys.argv[2]
+    basil, asm = os.path.join(build, "basil"), os.path.join(build, "basil-asm")
+    with tempfile.TemporaryDirectory() as tmp:
+        image = os.path.join(tmp, "screen.img")
+        subprocess.run([asm, os.path.join(source_dir, "tests", "terminal", "screen.basm"), "-o", image],
+                       check=True)
+        demo = os.path.join(tmp, "demo.img")
+        subprocess.run([asm, os.path.join(source_dir, "examples", "demo.basm"), "-o", demo], check=True)
+        for run, program in ((screen_program, image), (demo_program, demo)):
+            tmux = Tmux(tmp, run.__name__)
+            try:
+                run(tmux, basil, program)
+            finally:
+                tmux.kill()
+    print("terminal test passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -8,6 +8,7 @@
 #include "eval/evaluate.h"
 #include "interp/assign.h"
 #include "interp/dispatch.h"
+#include "interp/flow.h"
 
 namespace basil {
 namespace {
@@ -43,16 +44,21 @@ bool Jump(Runtime& rt) {
   return true;
 }
 
-bool Finished(double value, double limit, double step) {
-  return (step < 0 && value < limit) || (step > 0 && value > limit);
+}  // namespace
+
+bool LoopSkipped(double start, double limit, double step) {
+  return (step < 0 && start < limit) || (step > 0 && start > limit);
 }
 
-void PushLoop(Runtime& rt, const LoopRecord& r) {
+void PushLoop(Runtime& rt, uint8_t scope, uint8_t kind, int16_t index, double limit, double step) {
+  LoopRecord r{scope, kind, index, limit, step};
   if (rt.loopStack.size() < static_cast<size_t>(rt.loopPos + kLoopRecord))
     rt.loopStack.resize(static_cast<size_t>(rt.loopPos + kLoopRecord));
   std::memcpy(rt.loopStack.data() + rt.loopPos, &r, kLoopRecord);
   rt.loopPos += kLoopRecord;
 }
+
+namespace {
 
 // Sub-opcode 7: scope, kind, index, start, limit, step, offset past the loop.
 bool ForStart(Runtime& rt) {
@@ -67,8 +73,8 @@ bool ForStart(Runtime& rt) {
   int32_t offset = ReadI32(rt);
   // The test uses the start as evaluated, before the variable's conversion;
   // a step of 0 always enters the loop.
-  if (Finished(start, r.limit, r.step)) JumpBy(rt, offset);
-  else PushLoop(rt, r);
+  if (LoopSkipped(start, r.limit, r.step)) JumpBy(rt, offset);
+  else PushLoop(rt, r.scope, r.kind, r.index, r.limit, r.step);
   return true;
 }
 
@@ -105,19 +111,26 @@ double Stepped(Runtime& rt, const LoopRecord& r) {
   }
 }
 
-// Sub-opcode 8: offset back to the loop body.
-bool ForNext(Runtime& rt) {
+}  // namespace
+
+bool LoopContinues(Runtime& rt) {
   if (rt.loopPos < kLoopRecord) Fail("Next without a counted loop");
   LoopRecord r;
   std::memcpy(&r, rt.loopStack.data() + rt.loopPos - kLoopRecord, kLoopRecord);
-  int32_t offset = ReadI32(rt);
-  if (!IsNumericKind(r.kind)) {
-    rt.loopPos -= kLoopRecord;
-    return true;
+  if (IsNumericKind(r.kind)) {
+    double value = Stepped(rt, r);
+    if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
   }
-  double value = Stepped(rt, r);
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) JumpBy(rt, offset);
-  else rt.loopPos -= kLoopRecord;  // finished (a step of 0 always ends here)
+  rt.loopPos -= kLoopRecord;  // finished (a step of 0 always ends here)
+  return false;
+}
+
+namespace {
+
+// Sub-opcode 8: offset back to the loop body.
+bool ForNext(Runtime& rt) {
+  int32_t offset = ReadI32(rt);
+  if (LoopContinues(rt)) JumpBy(rt, offset);
   return true;
 }
 

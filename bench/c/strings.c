@@ -26,8 +26,9 @@ int main(void)
             tlen = 10;
         memcpy(t, s + p - 1, tlen);
         t[tlen] = 0;
-        memcpy(u, t, 4);
-        u[4] = 0;
+        size_t ulen = tlen < 4 ? tlen : 4;
+        memcpy(u, t, ulen);
+        u[ulen] = 0;
         c += (unsigned char)u[0] + (unsigned char)u[2] + (long)strlen(t);
     }
     printf("strings %zu %ld\n", len, c);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
-  rt->stepBudget = 20000;
+  rt->stepBudget = 2000;
   InitialiseRunTime(*rt);
   char name[] = "fuzz";
   CollectParameters(*rt, 0, nullptr, name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/convert.h"
+#include "engine/limits.h"
 #include "engine/reader.h"
 #include "eval/arrays.h"
 #include "eval/evaluate.h"
@@ -34,17 +35,17 @@ void BuildFields(Runtime& rt, RecordInstance& r, int32_t elements) {
       size = kFieldBytes[kind];
       r.bytes.GrowTo(r.bytes.size() + size);
     } else if (kind == kFixed) {
-      size = std::max(TruncInt32(EvaluateNumber(rt)), 0);
+      size = std::max(FixedLength(EvaluateNumber(rt)), 0);
       std::vector<char> spaces(static_cast<size_t>(size), ' ');
       r.bytes.Append(spaces.data(), size);
     } else {  // an array field
       Bounds b = ReadBounds(rt);
       int elementKind = ReadByte(rt) - 13;
       array = ReadI16(rt);
-      int32_t length = elementKind == kFixed ? TruncInt32(EvaluateNumber(rt)) : 0;
+      int32_t length = elementKind == kFixed ? FixedLength(EvaluateNumber(rt)) : 0;
       int32_t count = b.Count();
       int64_t room = int64_t{count} * std::max(elements, 1);
-      if (room > (int64_t{1} << 28)) Fail("Record array field of %lld elements is too large", static_cast<long long>(room));
+      if (room > gMaxElements) Fail("Record array field of %lld elements is too large", static_cast<long long>(room));
       int32_t first = 0;
       if (elementKind >= 0 && elementKind <= kVariant) {
         AppendArrayRun(rt, elementKind, array, b, static_cast<int32_t>(room), length);

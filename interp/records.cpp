@@ -138,7 +138,7 @@ void CopyInto(RecordInstance& to, const RecordInstance& from) {
   if (from.bytes.size() < to.bytes.size() || from.fieldArrays.size() < to.fieldArrays.size())
     Fail("Stream read error: the source record is shorter than the destination");
   if (&to == &from) return;
-  std::memcpy(to.bytes.data(), from.bytes.data(), static_cast<size_t>(to.bytes.size()));
+  if (to.bytes.size() > 0) std::memcpy(to.bytes.data(), from.bytes.data(), static_cast<size_t>(to.bytes.size()));
   std::copy_n(from.fieldArrays.begin(), to.fieldArrays.size(), to.fieldArrays.begin());
 }
 
@@ -195,8 +195,10 @@ void AssignField(Runtime& rt, int record, int fieldKind, int field, int64_t elem
   EvaluateExpression(rt, v, s);
   RecordInstance& r = rt.Record(record);  // the evaluation may have added records
   if (fieldKind == kFixed) {
+    if (field >= static_cast<int>(r.fieldSizes.size())) Fail("Record field %d does not exist", field);
     int32_t n = r.fieldSizes[field];
     if (!r.bytes.Holds(offset, n)) Fail("Record field %d lies outside the record", field);
+    if (n <= 0) return;
     size_t copy = std::min<size_t>(s.size(), static_cast<size_t>(n));
     std::memcpy(r.bytes.data() + offset, s.data(), copy);
     std::memset(r.bytes.data() + offset + copy, ' ', static_cast<size_t>(n) - copy);

@@ -2,12 +2,14 @@
 // selection, the data pointer, leaving an invocation and ending the program.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/convert.h"
 #include "engine/reader.h"
 #include "eval/evaluate.h"
 #include "interp/assign.h"
 #include "interp/dispatch.h"
+#include "interp/flow.h"
 
 namespace basil {
 namespace {
@@ -43,16 +45,21 @@ bool Jump(Runtime& rt) {
   return true;
 }
 
-bool Finished(double value, double limit, double step) {
-  return (step < 0 && value < limit) || (step > 0 && value > limit);
+}  // namespace
+
+bool LoopSkipped(double start, double limit, double step) {
+  return (step < 0 && start < limit) || (step > 0 && start > limit);
 }
 
-void PushLoop(Runtime& rt, const LoopRecord& r) {
+void PushLoop(Runtime& rt, uint8_t scope, uint8_t kind, int16_t index, double limit, double step) {
+  LoopRecord r{scope, kind, index, limit, step};
   if (rt.loopStack.size() < static_cast<size_t>(rt.loopPos + kLoopRecord))
     rt.loopStack.resize(static_cast<size_t>(rt.loopPos + kLoopRecord));
   std::memcpy(rt.loopStack.data() + rt.loopPos, &r, kLoopRecord);
   rt.loopPos += kLoopRecord;
 }
+
+namespace {
 
 // Sub-opcode 7: scope, kind, index, start, limit, step, offset past the loop.
 bool ForStart(Runtime& rt) {
@@ -67,57 +74,63 @@ bool ForStart(Runtime& rt) {
   int32_t offset = ReadI32(rt);
   // The test uses the start as evaluated, before the variable's conversion;
   // a step of 0 always enters the loop.
-  if (Finished(start, r.limit, r.step)) JumpBy(rt, offset);
-  else PushLoop(rt, r);
+  if (LoopSkipped(start, r.limit, r.step)) JumpBy(rt, offset);
+  else PushLoop(rt, r.scope, r.kind, r.index, r.limit, r.step);
   return true;
 }
 
-// The loop variable plus the step, kept in its kind's width.
+// The loop variable plus the step, kept in its kind's width: integer kinds
+// add trunc(step) and wrap, singles add in single precision.
+template <class T> double StepInPlace(uint8_t* p, double step) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::is_same_v<T, float>) {
+    v = v + static_cast<float>(step);
+  } else if constexpr (std::is_same_v<T, double>) {
+    v = v + step;
+  } else {
+    v = static_cast<T>(static_cast<uint32_t>(static_cast<int64_t>(v)) + static_cast<uint32_t>(TruncInt32(step)));
+  }
+  std::memcpy(p, &v, sizeof v);
+  return v;
+}
+
 double Stepped(Runtime& rt, const LoopRecord& r) {
-  bool global = r.scope == 1;
-  ByteStore& store = global ? rt.scalars[r.kind] : rt.Locals().numeric[r.kind];
+  ByteStore& store = r.scope == 1 ? rt.scalars[r.kind] : rt.Locals().numeric[r.kind];
   int64_t offset = int64_t{r.index} * kKindWidth[r.kind];
   if (!store.Holds(offset, kKindWidth[r.kind]))
     Fail("Loop variable %d (%s) was never declared", r.index, kKindNames[r.kind]);
-  double value;
+  uint8_t* p = store.data() + offset;
   switch (r.kind) {
-    case kSingle: {
-      float f = store.Get<float>(offset) + static_cast<float>(r.step);
-      store.Put<float>(offset, f);
-      return f;
-    }
-    case kDouble:
-      value = store.Get<double>(offset) + r.step;
-      store.Put<double>(offset, value);
-      return value;
-    default: {
-      // Integer kinds add trunc(step) and wrap in their width.
-      uint32_t sum = static_cast<uint32_t>(static_cast<int64_t>(LoadNumber(store, r.kind, offset))) +
-                     static_cast<uint32_t>(TruncInt32(r.step));
-      switch (r.kind) {
-        case kByte: store.Put<uint8_t>(offset, static_cast<uint8_t>(sum)); break;
-        case kShort: store.Put<int16_t>(offset, static_cast<int16_t>(sum)); break;
-        case kWord: store.Put<uint16_t>(offset, static_cast<uint16_t>(sum)); break;
-        default: store.Put<int32_t>(offset, static_cast<int32_t>(sum)); break;
-      }
-      return LoadNumber(store, r.kind, offset);
-    }
+    case kByte: return StepInPlace<uint8_t>(p, r.step);
+    case kShort: return StepInPlace<int16_t>(p, r.step);
+    case kWord: return StepInPlace<uint16_t>(p, r.step);
+    case kSingle: return StepInPlace<float>(p, r.step);
+    case kDouble: return StepInPlace<double>(p, r.step);
+    default: return StepInPlace<int32_t>(p, r.step);
   }
 }
 
-// Sub-opcode 8: offset back to the loop body.
-bool ForNext(Runtime& rt) {
+}  // namespace
+
+bool LoopContinues(Runtime& rt) {
   if (rt.loopPos < kLoopRecord) Fail("Next without a counted loop");
   LoopRecord r;
   std::memcpy(&r, rt.loopStack.data() + rt.loopPos - kLoopRecord, kLoopRecord);
-  int32_t offset = ReadI32(rt);
-  if (!IsNumericKind(r.kind)) {
-    rt.loopPos -= kLoopRecord;
-    return true;
+  if (IsNumericKind(r.kind)) {
+    double value = Stepped(rt, r);
+    if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
   }
-  double value = Stepped(rt, r);
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) JumpBy(rt, offset);
-  else rt.loopPos -= kLoopRecord;  // finished (a step of 0 always ends here)
+  rt.loopPos -= kLoopRecord;  // finished (a step of 0 always ends here)
+  return false;
+}
+
+namespace {
+
+// Sub-opcode 8: offset back to the loop body.
+bool ForNext(Runtime& rt) {
+  int32_t offset = ReadI32(rt);
+  if (LoopContinues(rt)) JumpBy(rt, offset);
   return true;
 }
 

@@ -24,8 +24,7 @@ class Tmux:
         self.status_file = os.path.join(tmp, name + ".status")
         self.conf = os.path.join(tmp, "tmux.conf")
         with open(self.conf, "w") as f:
-            f.write("set -g status off\nset -g remain-on-exit on\n"
-                    "set -g default-terminal xterm-256color\n")
+            f.write("set -g status off\nset -g default-terminal xterm-256color\n")
         self.env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.env.pop("TMUX", None)
 
@@ -37,9 +36,11 @@ class Tmux:
         return r.stdout.decode("utf-8", errors="replace")
 
     def start(self, command):
-        """Runs the command in the pane; its exit status lands in status_file."""
+        """Runs the command in the pane; its exit status lands in status_file.
+        The pane then stays as the program left it until the server ends."""
         self.run("new-session", "-d", "-x", "80", "-y", "25",
-                 "%s; echo $? > %s.tmp; mv %s.tmp %s" % (command, self.status_file, self.status_file, self.status_file))
+                 "%s 2>%s.err; echo $? > %s.tmp; mv %s.tmp %s; exec sleep 600"
+                 % (command, self.status_file, self.status_file, self.status_file, self.status_file))
 
     def text(self):
         return self.run("capture-pane", "-p").split("\n")
@@ -51,7 +52,10 @@ class Tmux:
             if any(needle in row for row in rows):
                 return rows
             time.sleep(0.05)
-        raise AssertionError("the screen never showed %r:\n%s" % (needle, "\n".join(self.text())))
+        err = ""
+        if os.path.exists(self.status_file + ".err"):
+            err = open(self.status_file + ".err", errors="replace").read()
+        raise AssertionError("the screen never showed %r:\n%s\nstandard error: %s" % (needle, "\n".join(self.text()), err))
 
     def keys(self, *keys):
         self.run("send-keys", *keys)
@@ -151,13 +155,10 @@ def screen_program(tmux, basil, image):
     box = [a for row in attrs for ch, a in row if ch == "║"]
     check(box and all(a == 0x1F for a in box), "dialog frame in white on blue")
     tmux.keys("n")
-    # The program may have ended by now, and the terminal's own message
-    # about that can scroll the screen: find rows by content.
     screen = tmux.wait_for("done")
-    check("answer: 7" in screen, "No answers 7", screen)
-    at = screen.index("answer: 7")
-    check(screen[at - 1] == "line: [abc]", "the screen under the dialog is back", screen)
-    check(screen[at - 6] == "         A", "the screen under the dialog is back", screen)
+    check(screen[9] == "answer: 7", "No answers 7", screen)
+    check(screen[8] == "line: [abc]", "the screen under the dialog is back", screen)
+    check(screen[3] == "         A", "the screen under the dialog is back", screen)
     check(not any("Question" in row for row in screen), "the dialog is gone", screen)
     wait_for_exit(tmux)
 

@@ -18,6 +18,8 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterNumericBuiltins,
+    RegisterStringBuiltins,
 };
 
 void InitEvaluator() {

@@ -55,5 +55,7 @@ void InitEvaluator();
 void RegisterOperandTokens();
 void RegisterOperators();
 void RegisterArrayBuiltins();
+void RegisterNumericBuiltins();
+void RegisterStringBuiltins();
 
 }  // namespace basil

@@ -22,6 +22,7 @@ static void (*const kFamilies[])() = {
     RegisterOutputStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterNumberSettings,
 };
 
 void InitDispatch() {

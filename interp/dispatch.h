@@ -26,5 +26,6 @@ void RunStatements(Runtime& rt);
 // The statement families; each registers its table entries.
 void RegisterFlowStatements();
 void RegisterOutputStatements();
+void RegisterNumberSettings();
 
 }  // namespace basil

@@ -2,6 +2,8 @@
 
 #include "engine/guard.h"
 #include "engine/reader.h"
+#include "eval/compiled.h"
+#include "interp/calls.h"
 
 namespace basil {
 
@@ -20,6 +22,7 @@ static void (*const kFamilies[])() = {
     RegisterArrayBuiltins,
     RegisterNumericBuiltins,
     RegisterStringBuiltins,
+    RegisterCallTokens,
 };
 
 void InitEvaluator() {
@@ -34,6 +37,7 @@ void InitEvaluator() {
 
 bool EvaluateExpression(Runtime& rt, double& number, Str& text) {
   CheckNativeStack(rt);
+  if (const CompiledExpr* c = CompiledAt(rt, rt.pos)) return RunCompiled(rt, *c, number, text);
   number = 0;
   text.Clear();
   EvalStack s;

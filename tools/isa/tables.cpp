@@ -53,6 +53,7 @@ static void (*const kFamilies[])(Isa&) = {
     AddCoreOps,
     AddValueOps,
     AddBuiltinOps,
+    AddFlowOps,
 };
 
 const Isa& TheIsa() {

@@ -40,6 +40,7 @@ const Isa& TheIsa();
 void AddCoreOps(Isa& isa);
 void AddValueOps(Isa& isa);
 void AddBuiltinOps(Isa& isa);
+void AddFlowOps(Isa& isa);
 
 extern const Names kParamKinds;  // value kinds, arr.KIND (13-22), record (29)
 

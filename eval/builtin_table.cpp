@@ -15,12 +15,23 @@ void RunPlainBuiltin(const PlainBuiltin& row, Runtime& rt, EvalStack& s) {
       default: a.isText[i] = EvaluateExpression(rt, a.num[i], a.text[i]); break;
     }
   }
+  ComputePlainBuiltin(row, a, s);
+}
+
+void ComputePlainBuiltin(const PlainBuiltin& row, BuiltinArgs& a, EvalStack& s) {
   try {
     row.compute(a, s);
   } catch (const RunError& e) {
     FailIn(row.name, e);
   }
 }
+
+namespace {
+const PlainBuiltin* g_rows[256];
+}  // namespace
+
+const PlainBuiltin* PlainBuiltinRow(int number) { return number >= 0 && number < 256 ? g_rows[number] : nullptr; }
+void SetPlainBuiltinRow(const PlainBuiltin& row) { g_rows[row.number] = &row; }
 
 void FailIn(const char* name, const RunError& error) {
   throw RunError(std::string(error.what()) + " (in function " + name + ")");

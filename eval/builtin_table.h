@@ -2,7 +2,8 @@
 //
 // Most built-in functions take a fixed list of arguments, each one
 // expression, read in order. A row names the function number, the name that
-// error messages use, one letter per argument and the computation:
+// error messages use, the result kind ('N' number, 'S' text, 'V' decided at
+// run time), one letter per argument and the computation:
 //   'N'  a number: the evaluation's number output (0 when it yields text);
 //   'S'  a text: the evaluation's text output (empty when it yields a number);
 //   'V'  either: both outputs and whether the result was text, for the
@@ -33,12 +34,20 @@ using BuiltinCompute = void (*)(BuiltinArgs& a, EvalStack& s);
 struct PlainBuiltin {
   uint8_t number;
   const char* name;
+  char result;
   const char* arguments;
   BuiltinCompute compute;
 };
 
 // Reads the row's arguments and runs its computation.
 void RunPlainBuiltin(const PlainBuiltin& row, Runtime& rt, EvalStack& s);
+// Runs the computation on arguments already evaluated.
+void ComputePlainBuiltin(const PlainBuiltin& row, BuiltinArgs& a, EvalStack& s);
+
+// The row of a function number, for compiled expressions; nullptr for the
+// functions that read their own operands.
+const PlainBuiltin* PlainBuiltinRow(int number);
+void SetPlainBuiltinRow(const PlainBuiltin& row);
 
 // Rethrows a run-time error raised by function `name` with the name added.
 [[noreturn]] void FailIn(const char* name, const RunError& error);
@@ -64,7 +73,7 @@ template <const auto& Table, size_t I> void CallRow(Runtime& rt, EvalStack& s) {
   RunPlainBuiltin(Table[I], rt, s);
 }
 template <const auto& Table, size_t... I> void RegisterRows(std::index_sequence<I...>) {
-  ((gBuiltins[Table[I].number] = CallRow<Table, I>), ...);
+  ((gBuiltins[Table[I].number] = CallRow<Table, I>, SetPlainBuiltinRow(Table[I])), ...);
 }
 template <const auto& Table> void RegisterPlainBuiltins() {
   RegisterRows<Table>(std::make_index_sequence<std::size(Table)>());

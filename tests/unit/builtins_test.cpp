@@ -1,9 +1,11 @@
 // The numeric, string and conversion built-in functions as the evaluator
-// runs them: every function number reads exactly the bytes its assembler
-// layout writes and pushes a result of its kind.
+// runs them, through the token interpreter and through compiled
+// expressions: every function number reads exactly the bytes its assembler
+// layout writes and pushes a result of its kind, and both paths agree.
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
+#include "eval/compiled.h"
 #include "eval/evaluate.h"
 #include "eval/numtext.h"
 #include "eval/random.h"
@@ -16,12 +18,19 @@ struct Outcome {
   bool text;
   std::string value;     // the text, or the number in the general text form
   int32_t left;          // bytes between the read position and the line-end flag
+  bool compiled;         // the compiler took the expression
 };
 
 // Assembles `print.stdout [CALL] yes` with nothing around it, evaluates the
-// expression and reports where the read position stopped.
-Outcome Evaluate(const std::string& call) {
+// expression (compiled when `compiled` and the compiler takes it) and
+// reports where the read position stopped.
+Outcome Evaluate(const std::string& call, bool compiled = true) {
   InitEvaluator();
+  struct Restore {
+    bool saved = gCompileExpressions;
+    ~Restore() { gCompileExpressions = saved; }
+  } restore;
+  gCompileExpressions = compiled;
   Runtime rt;
   InitialiseRunTime(rt);
   rt.fixedStrings.resize(3);
@@ -30,10 +39,12 @@ Outcome Evaluate(const std::string& call) {
   rt.code = rt.image.data();
   rt.size = int32_t(rt.image.size());
   rt.pos = 2;  // after opcode 0 and sub-opcode 59
+  bool taken = CompiledAt(rt, rt.pos) != nullptr;
   double number;
   Str text;
   bool isText = EvaluateExpression(rt, number, text);
-  return {isText, isText ? text.str() : GeneralText(number, kGeneralTextPrecision), rt.size - 1 - rt.pos};
+  return {isText, isText ? text.str() : GeneralText(number, kGeneralTextPrecision), rt.size - 1 - rt.pos,
+          taken};
 }
 
 TEST(Builtins, EveryFunctionReadsItsLayoutAndPushesItsKind) {
@@ -95,11 +106,25 @@ TEST(Builtins, EveryFunctionReadsItsLayoutAndPushesItsKind) {
       {"fn floor [lit double 1.5]", false, "1"},
   };
   for (const Case& c : cases) {
-    Outcome got = Evaluate(c.call);
-    EXPECT_EQ(got.left, 0) << c.call;
-    EXPECT_EQ(got.text, c.text) << c.call;
-    EXPECT_EQ(got.value, c.want) << c.call;
+    for (bool compiled : {false, true}) {
+      Outcome got = Evaluate(c.call, compiled);
+      EXPECT_EQ(got.left, 0) << c.call << (compiled ? " (compiled)" : "");
+      EXPECT_EQ(got.text, c.text) << c.call << (compiled ? " (compiled)" : "");
+      EXPECT_EQ(got.value, c.want) << c.call << (compiled ? " (compiled)" : "");
+    }
   }
+}
+
+TEST(Builtins, FunctionsOfFixedKindCompile) {
+  for (const char* call : {"fn len [lit str \"ab\"]", "fn mid [lit str \"ab\"] [lit long 1] [lit long 1]",
+                           "fn chr [fn asc [lit str \"a\"]]", "fn left [lit long 1] [lit str \"x\"]",
+                           "fn instr [lit long 1] [lit str \"ab\"] [lit str \"b\"]"})
+    EXPECT_TRUE(Evaluate(call).compiled) << call;
+  // Their own operand readers, a result whose kind only the run decides,
+  // and the generator's side effect stay with the token interpreter.
+  for (const char* call : {"fn choose [lit long 1] [lit long 2] [lit long 3]", "fn rnd yes [lit long 4]",
+                           "fn fixedlen 2", "fn format [lit str \"x\"] no", "fn 61"})
+    EXPECT_FALSE(Evaluate(call).compiled) << call;
 }
 
 TEST(Builtins, RandomNumberWithoutArgumentReadsOnlyItsMarker) {
@@ -120,13 +145,15 @@ TEST(Builtins, ErrorsNameTheFunctionNotTheArgument) {
       {"fn format [lit str \"%d\"] yes [lit double 1e12] no", "Invalid floating point operation (in function format)"},
   };
   for (const Case& c : cases) {
-    std::string message;
-    try {
-      Evaluate(c.call);
-    } catch (const RunError& e) {
-      message = e.what();
+    for (bool compiled : {false, true}) {
+      std::string message;
+      try {
+        Evaluate(c.call, compiled);
+      } catch (const RunError& e) {
+        message = e.what();
+      }
+      EXPECT_EQ(message, c.want) << c.call << (compiled ? " (compiled)" : "");
     }
-    EXPECT_EQ(message, c.want) << c.call;
   }
 }
 

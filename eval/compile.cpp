@@ -122,6 +122,28 @@ template <template <int> class N, class... A> const NumNode* ByKind(Compiler& c,
   }
 }
 
+// A binary node whose leaf operands are read in place when they are
+// constants, long or double globals, or double parameters.
+template <double (*F)(double, double), class A>
+const NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
+  if (auto* k = dynamic_cast<const ConstNode*>(y)) return c.Num<FusedNode<F, A, FromConst>>(a, FromConst{k->v});
+  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(y))
+    return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset});
+  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(y))
+    return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset});
+  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(y))
+    return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot});
+  return c.Num<FusedNode<F, A, FromNode>>(a, FromNode{y});
+}
+
+template <double (*F)(double, double)> const NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
+  if (auto* k = dynamic_cast<const ConstNode*>(x)) return FuseRight<F>(c, FromConst{k->v}, y);
+  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
+  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
+  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot}, y);
+  return FuseRight<F>(c, FromNode{x}, y);
+}
+
 void Compiler::Operator(uint8_t t) {
   using namespace arith;
   if (kind_ == 1) {  // string operators
@@ -155,21 +177,21 @@ void Compiler::Operator(uint8_t t) {
   const NumNode* a = PopNum();
   const NumNode* r;
   switch (t) {
-    case 50: r = Num<BinaryNode<And>>(a, b); break;
-    case 51: r = Num<BinaryNode<Or>>(a, b); break;
+    case 50: r = Fuse<And>(*this, a, b); break;
+    case 51: r = Fuse<Or>(*this, a, b); break;
     case 52: r = Num<BinaryNode<Xor>>(a, b); break;
-    case 54: r = Num<BinaryNode<Add>>(a, b); break;
-    case 55: r = Num<BinaryNode<Sub>>(a, b); break;
-    case 56: r = Num<BinaryNode<Mul>>(a, b); break;
-    case 57: r = Num<BinaryNode<Div>>(a, b); break;
+    case 54: r = Fuse<Add>(*this, a, b); break;
+    case 55: r = Fuse<Sub>(*this, a, b); break;
+    case 56: r = Fuse<Mul>(*this, a, b); break;
+    case 57: r = Fuse<Div>(*this, a, b); break;
     case 58: r = Num<BinaryNode<Pow>>(a, b); break;
     case 59: r = Num<BinaryNode<Mod>>(a, b); break;
-    case 60: r = Num<BinaryNode<Eq>>(a, b); break;
-    case 61: r = Num<BinaryNode<Ne>>(a, b); break;
-    case 62: r = Num<BinaryNode<Gt>>(a, b); break;
-    case 63: r = Num<BinaryNode<Lt>>(a, b); break;
-    case 64: r = Num<BinaryNode<Ge>>(a, b); break;
-    case 65: r = Num<BinaryNode<Le>>(a, b); break;
+    case 60: r = Fuse<Eq>(*this, a, b); break;
+    case 61: r = Fuse<Ne>(*this, a, b); break;
+    case 62: r = Fuse<Gt>(*this, a, b); break;
+    case 63: r = Fuse<Lt>(*this, a, b); break;
+    case 64: r = Fuse<Ge>(*this, a, b); break;
+    case 65: r = Fuse<Le>(*this, a, b); break;
     case 70: r = Num<BinaryNode<Shl>>(a, b); break;
     case 71: r = Num<BinaryNode<Shr>>(a, b); break;
     case 72: r = Num<BinaryNode<ModInv>>(a, b); break;

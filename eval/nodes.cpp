@@ -10,15 +10,21 @@ void UndeclaredScalar(bool global, int kind, int index) {
 }
 
 int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs) {
-  Descriptor d = KindDescriptor(rt, kind, number);
+  uint32_t width = IsNumericKind(kind) ? kKindWidth[kind] : 1;
   size_t n = subs.size();
+  if (n == 1) {  // one dimension: the descriptor's base and offset are read first
+    const Descriptor& live = KindDescriptor(rt, kind, number);
+    uint32_t base = static_cast<uint32_t>(live.d[0]), off = static_cast<uint32_t>(live.d[1]);
+    uint32_t t = static_cast<uint32_t>(TruncInt32(subs[0]->Eval(rt)));
+    return static_cast<int32_t>(base + (t + off) * width);
+  }
+  Descriptor d = KindDescriptor(rt, kind, number);
   uint32_t acc = 0;
   for (size_t k = 1; k < n; ++k) {
     uint32_t t = static_cast<uint32_t>(TruncInt32(subs[k - 1]->Eval(rt)));
     acc += (t + static_cast<uint32_t>(d.d[k])) * static_cast<uint32_t>(d.d[6 + k]);
   }
   acc += static_cast<uint32_t>(TruncInt32(subs[n - 1]->Eval(rt))) + static_cast<uint32_t>(d.d[n]);
-  uint32_t width = IsNumericKind(kind) ? kKindWidth[kind] : 1;
   return static_cast<int32_t>(static_cast<uint32_t>(d.d[0]) + acc * width);
 }
 

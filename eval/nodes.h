@@ -228,3 +228,40 @@ struct CallTextNode : StrNode {
 };
 
 }  // namespace basil
+
+namespace basil {
+
+// Operand access policies for fused binary nodes: the leaves that most
+// expressions are made of are read in place instead of through a call.
+struct FromNode {
+  const NumNode* n;
+  double Get(Runtime& rt) const { return n->Eval(rt); }
+};
+struct FromConst {
+  double v;
+  double Get(Runtime&) const { return v; }
+};
+template <int K> struct FromGlobal {
+  int64_t offset;
+  double Get(Runtime& rt) const {
+    const ByteStore& s = rt.scalars[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    return LoadKind<K>(s.data() + offset);
+  }
+};
+struct FromDoubleParam {
+  int slot;
+  double Get(Runtime& rt) const { return rt.NumSlot(rt.depth - 1, slot); }
+};
+
+template <double (*F)(double, double), class A, class B> struct FusedNode : NumNode {
+  A a;
+  B b;
+  FusedNode(A x, B y) : a(x), b(y) {}
+  double Eval(Runtime& rt) const override {
+    double x = a.Get(rt);
+    return F(x, b.Get(rt));
+  }
+};
+
+}  // namespace basil

@@ -2,6 +2,7 @@
 // selection, the data pointer, leaving an invocation and ending the program.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/convert.h"
 #include "engine/reader.h"
@@ -78,36 +79,35 @@ bool ForStart(Runtime& rt) {
   return true;
 }
 
-// The loop variable plus the step, kept in its kind's width.
+// The loop variable plus the step, kept in its kind's width: integer kinds
+// add trunc(step) and wrap, singles add in single precision.
+template <class T> double StepInPlace(uint8_t* p, double step) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::is_same_v<T, float>) {
+    v = v + static_cast<float>(step);
+  } else if constexpr (std::is_same_v<T, double>) {
+    v = v + step;
+  } else {
+    v = static_cast<T>(static_cast<uint32_t>(static_cast<int64_t>(v)) + static_cast<uint32_t>(TruncInt32(step)));
+  }
+  std::memcpy(p, &v, sizeof v);
+  return v;
+}
+
 double Stepped(Runtime& rt, const LoopRecord& r) {
-  bool global = r.scope == 1;
-  ByteStore& store = global ? rt.scalars[r.kind] : rt.Locals().numeric[r.kind];
+  ByteStore& store = r.scope == 1 ? rt.scalars[r.kind] : rt.Locals().numeric[r.kind];
   int64_t offset = int64_t{r.index} * kKindWidth[r.kind];
   if (!store.Holds(offset, kKindWidth[r.kind]))
     Fail("Loop variable %d (%s) was never declared", r.index, kKindNames[r.kind]);
-  double value;
+  uint8_t* p = store.data() + offset;
   switch (r.kind) {
-    case kSingle: {
-      float f = store.Get<float>(offset) + static_cast<float>(r.step);
-      store.Put<float>(offset, f);
-      return f;
-    }
-    case kDouble:
-      value = store.Get<double>(offset) + r.step;
-      store.Put<double>(offset, value);
-      return value;
-    default: {
-      // Integer kinds add trunc(step) and wrap in their width.
-      uint32_t sum = static_cast<uint32_t>(static_cast<int64_t>(LoadNumber(store, r.kind, offset))) +
-                     static_cast<uint32_t>(TruncInt32(r.step));
-      switch (r.kind) {
-        case kByte: store.Put<uint8_t>(offset, static_cast<uint8_t>(sum)); break;
-        case kShort: store.Put<int16_t>(offset, static_cast<int16_t>(sum)); break;
-        case kWord: store.Put<uint16_t>(offset, static_cast<uint16_t>(sum)); break;
-        default: store.Put<int32_t>(offset, static_cast<int32_t>(sum)); break;
-      }
-      return LoadNumber(store, r.kind, offset);
-    }
+    case kByte: return StepInPlace<uint8_t>(p, r.step);
+    case kShort: return StepInPlace<int16_t>(p, r.step);
+    case kWord: return StepInPlace<uint16_t>(p, r.step);
+    case kSingle: return StepInPlace<float>(p, r.step);
+    case kDouble: return StepInPlace<double>(p, r.step);
+    default: return StepInPlace<int32_t>(p, r.step);
   }
 }
 

@@ -22,6 +22,8 @@ static void (*const kFamilies[])() = {
     RegisterArrayBuiltins,
     RegisterConsoleBuiltins,
     RegisterFileBuiltins,
+    RegisterNumericBuiltins,
+    RegisterStringBuiltins,
     RegisterCallTokens,
 };
 

@@ -57,5 +57,7 @@ void RegisterOperators();
 void RegisterArrayBuiltins();
 void RegisterConsoleBuiltins();
 void RegisterFileBuiltins();
+void RegisterNumericBuiltins();
+void RegisterStringBuiltins();
 
 }  // namespace basil

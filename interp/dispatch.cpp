@@ -24,6 +24,7 @@ static void (*const kFamilies[])() = {
     RegisterDialogStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterNumberSettings,
     RegisterCallStatements,
 };
 

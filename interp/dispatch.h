@@ -28,5 +28,6 @@ void RegisterFlowStatements();
 void RegisterOutputStatements();
 void RegisterScreenStatements();
 void RegisterDialogStatements();
+void RegisterNumberSettings();
 
 }  // namespace basil

@@ -62,6 +62,7 @@ struct Runtime {
   int32_t dataPointer = 0;
   bool closing = false;
   bool mouseBusy = false;
+  int32_t lastMouseX = 0, lastMouseY = 0;  // recorded by the event dispatch
 
   // --- Global scalar stores, one per value kind.
   ByteStore scalars[8];  // kinds 1..7

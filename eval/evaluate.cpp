@@ -18,6 +18,7 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterStateBuiltins, RegisterAddressBuiltins, RegisterPlatformBuiltins,
 };
 
 void InitEvaluator() {

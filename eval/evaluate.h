@@ -55,5 +55,6 @@ void InitEvaluator();
 void RegisterOperandTokens();
 void RegisterOperators();
 void RegisterArrayBuiltins();
+void RegisterStateBuiltins(), RegisterAddressBuiltins(), RegisterPlatformBuiltins();
 
 }  // namespace basil

@@ -22,6 +22,8 @@ static void (*const kFamilies[])() = {
     RegisterOutputStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
+    RegisterMemoryStatements, RegisterSortStatement,
 };
 
 void InitDispatch() {

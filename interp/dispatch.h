@@ -26,5 +26,7 @@ void RunStatements(Runtime& rt);
 // The statement families; each registers its table entries.
 void RegisterFlowStatements();
 void RegisterOutputStatements();
+void RegisterSystemStatements(), RegisterFileStatements(), RegisterSoundStatements(),
+    RegisterMemoryStatements(), RegisterSortStatement();
 
 }  // namespace basil

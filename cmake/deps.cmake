@@ -6,3 +6,13 @@ set(BASIL_PLATFORM_LIBS "")
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 list(APPEND BASIL_PLATFORM_LIBS PkgConfig::OPENAL PkgConfig::SNDFILE)
+
+# platform/key_decoder: terminal key sequences.
+pkg_check_modules(TERMKEY REQUIRED IMPORTED_TARGET termkey)
+list(APPEND BASIL_PLATFORM_LIBS PkgConfig::TERMKEY)
+
+# Libraries only the tests link. tests/console: a terminal emulator that
+# checks what the console draws on a terminal.
+set(BASIL_TEST_LIBS "")
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+list(APPEND BASIL_TEST_LIBS PkgConfig::VTERM)

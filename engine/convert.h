@@ -18,6 +18,10 @@ inline int32_t TruncInt32(double v) {
   return static_cast<int32_t>(v);
 }
 inline int32_t RoundInt32(double v) {
+  if (v >= -2147483648.0 && v <= 2147483647.0) {  // the usual case: already whole
+    int32_t i = static_cast<int32_t>(v);
+    if (i == v) return i;
+  }
   double r = std::nearbyint(v);  // the default rounding mode: half to even
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) InvalidOperation();
   return static_cast<int32_t>(r);

@@ -15,6 +15,9 @@
 
 namespace basil {
 
+struct CodeCache;
+struct StatementCache;
+
 // The scalars of one call depth (depth D uses locals[D - 1]). Records are
 // never cleared: a slot keeps its last value at that depth across calls.
 struct LocalStores {
@@ -121,6 +124,11 @@ struct Runtime {
   std::vector<Str> libraryNames;
   std::vector<intptr_t> libraryHandles;
   ByteStore scratch;
+
+  // --- Decode caches keyed by image position (the image never changes).
+  // Owned through shared_ptr so that this header needs no node types.
+  std::shared_ptr<CodeCache> exprCache;
+  std::shared_ptr<StatementCache> stmtCache;
 
   // --- Safety limits (not visible to programs).
   // Statements left before the run is stopped; only fuzzing sets it.

@@ -2,6 +2,8 @@
 
 #include "engine/guard.h"
 #include "engine/reader.h"
+#include "eval/compiled.h"
+#include "interp/calls.h"
 
 namespace basil {
 
@@ -18,6 +20,7 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterCallTokens,
     RegisterStateBuiltins, RegisterAddressBuiltins, RegisterPlatformBuiltins,
 };
 
@@ -33,6 +36,7 @@ void InitEvaluator() {
 
 bool EvaluateExpression(Runtime& rt, double& number, Str& text) {
   CheckNativeStack(rt);
+  if (const CompiledExpr* c = CompiledAt(rt, rt.pos)) return RunCompiled(rt, *c, number, text);
   number = 0;
   text.Clear();
   EvalStack s;

@@ -6,6 +6,7 @@
 
 #include "engine/convert.h"
 #include "eval/evaluate.h"
+#include "eval/arith.h"
 #include "eval/numeric.h"
 #include "eval/strfuncs.h"
 
@@ -22,24 +23,10 @@ template <double (*F)(double, double)> void Binary(Runtime&, EvalStack& s) {
 
 double Checked(double r, double a, double b) { return CheckFloat(r, a, b); }
 
-double And(double a, double b) { return RoundInt32(a) & RoundInt32(b); }
-double Or(double a, double b) { return RoundInt32(a) | RoundInt32(b); }
-double Xor(double a, double b) { return RoundInt32(a) ^ RoundInt32(b); }
-double Mul(double a, double b) { return Checked(a * b, a, b); }
-double Div(double a, double b) { return CheckedDivide(a, b); }
-double Shl(double a, double b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(RoundInt32(a)) << (RoundInt32(b) & 31));
-}
-double Shr(double a, double b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(RoundInt32(a)) >> (RoundInt32(b) & 31));
-}
-
-double Mod(double a, double b) { return IntegerRemainder(a, b); }
-double IntDiv(double a, double b) { return IntegerDivide(a, b); }
-double ModInverse(double a, double b) { return ModularInverse(a, b); }
+}  // namespace
 
 // Powers: integral exponents by multiplication, others through logarithms.
-double Power(double base, double exponent) {
+double arith::Pow(double base, double exponent) {
   if (exponent == 0) return 1;
   if (base == 0 && exponent > 0) return 0;
   if (exponent == std::trunc(exponent) && std::fabs(exponent) < 2147483647.0) {
@@ -61,12 +48,14 @@ double Power(double base, double exponent) {
   return Checked(std::exp(exponent * std::log(base)), base, exponent);
 }
 
+namespace {
+
 void Add(Runtime&, EvalStack& s) {
   if (s.kind == 0) {
     if (s.nn < 2) return;
     --s.nn;
     double a = s.num[s.nn - 1], b = s.num[s.nn];
-    s.num[s.nn - 1] = Checked(a + b, a, b);
+    s.num[s.nn - 1] = arith::Add(a, b);
   } else {
     if (s.ns < 2) return;
     --s.ns;
@@ -82,7 +71,7 @@ void Subtract(Runtime&, EvalStack& s) {
     } else if (s.nn >= 2) {
       --s.nn;
       double a = s.num[s.nn - 1], b = s.num[s.nn];
-      s.num[s.nn - 1] = Checked(a - b, a, b);
+      s.num[s.nn - 1] = arith::Sub(a, b);
     }
   } else if (s.ns >= 2) {
     --s.ns;
@@ -92,7 +81,7 @@ void Subtract(Runtime&, EvalStack& s) {
 }
 
 void Not(Runtime&, EvalStack& s) {
-  if (s.kind == 0 && s.nn >= 1) s.num[s.nn - 1] = ~RoundInt32(s.num[s.nn - 1]);
+  if (s.kind == 0 && s.nn >= 1) s.num[s.nn - 1] = arith::Not(s.num[s.nn - 1]);
 }
 
 void Negate(Runtime&, EvalStack& s) {
@@ -101,19 +90,17 @@ void Negate(Runtime&, EvalStack& s) {
 
 // Comparisons: numbers compare in place; two strings are popped and the
 // result goes onto the number stack, which the kind flag then selects.
-template <bool (*Test)(int)> void Compare(Runtime&, EvalStack& s) {
+template <double (*Number)(double, double), bool (*Text)(int)> void Compare(Runtime&, EvalStack& s) {
   if (s.kind == 0) {
     if (s.nn < 2) return;
     --s.nn;
-    double a = s.num[s.nn - 1], b = s.num[s.nn];
-    int order = a < b ? -1 : (a > b ? 1 : (a == b ? 0 : 2));  // 2: unordered (NaN)
-    s.num[s.nn - 1] = order != 2 && Test(order) ? -1.0 : 0.0;
+    s.num[s.nn - 1] = Number(s.num[s.nn - 1], s.num[s.nn]);
   } else {
     if (s.ns < 2) return;
     int order = s.str[s.ns - 2].Compare(s.str[s.ns - 1]);
     s.str[--s.ns].Clear();
     s.str[--s.ns].Clear();
-    s.PushNum(Test(order) ? -1.0 : 0.0);
+    s.PushNum(Text(order) ? -1.0 : 0.0);
   }
 }
 bool Eq(int c) { return c == 0; }
@@ -135,27 +122,27 @@ void CharAt(Runtime&, EvalStack& s) {
 }  // namespace
 
 void RegisterOperators() {
-  gTokens[50] = Binary<And>;
-  gTokens[51] = Binary<Or>;
-  gTokens[52] = Binary<Xor>;
+  gTokens[50] = Binary<arith::And>;
+  gTokens[51] = Binary<arith::Or>;
+  gTokens[52] = Binary<arith::Xor>;
   gTokens[53] = Not;
   gTokens[54] = Add;
   gTokens[55] = Subtract;
-  gTokens[56] = Binary<Mul>;
-  gTokens[57] = Binary<Div>;
-  gTokens[58] = Binary<Power>;
-  gTokens[59] = Binary<Mod>;
-  gTokens[60] = Compare<Eq>;
-  gTokens[61] = Compare<Ne>;
-  gTokens[62] = Compare<Gt>;
-  gTokens[63] = Compare<Lt>;
-  gTokens[64] = Compare<Ge>;
-  gTokens[65] = Compare<Le>;
-  gTokens[70] = Binary<Shl>;
-  gTokens[71] = Binary<Shr>;
-  gTokens[72] = Binary<ModInverse>;
+  gTokens[56] = Binary<arith::Mul>;
+  gTokens[57] = Binary<arith::Div>;
+  gTokens[58] = Binary<arith::Pow>;
+  gTokens[59] = Binary<arith::Mod>;
+  gTokens[60] = Compare<arith::Eq, Eq>;
+  gTokens[61] = Compare<arith::Ne, Ne>;
+  gTokens[62] = Compare<arith::Gt, Gt>;
+  gTokens[63] = Compare<arith::Lt, Lt>;
+  gTokens[64] = Compare<arith::Ge, Ge>;
+  gTokens[65] = Compare<arith::Le, Le>;
+  gTokens[70] = Binary<arith::Shl>;
+  gTokens[71] = Binary<arith::Shr>;
+  gTokens[72] = Binary<arith::ModInv>;
   gTokens[73] = Negate;
-  gTokens[74] = Binary<IntDiv>;
+  gTokens[74] = Binary<arith::IntDiv>;
   gTokens[75] = CharAt;
 }
 

@@ -1,7 +1,7 @@
 #include "interp/dispatch.h"
 
-#include "engine/guard.h"
 #include "engine/reader.h"
+#include "interp/calls.h"
 #include "interp/declare.h"
 
 namespace basil {
@@ -22,6 +22,7 @@ static void (*const kFamilies[])() = {
     RegisterOutputStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterCallStatements,
     RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
     RegisterMemoryStatements, RegisterSortStatement,
 };
@@ -34,18 +35,6 @@ void InitDispatch() {
   for (auto& s : gKeywords) s = NoOp;
   gOpcodes[0] = Keyword;
   for (auto family : kFamilies) family();
-}
-
-void RunStatements(Runtime& rt) {
-  CheckNativeStack(rt);
-  EnsureLocalStores(rt);
-  for (;;) {
-    uint8_t op = ReadByte(rt);
-    // The check follows the read, so the last byte of the image never runs.
-    if (rt.pos >= rt.size) return;
-    if (--rt.stepBudget < 0) Fail("Step limit reached");
-    if (!gOpcodes[op](rt)) return;
-  }
 }
 
 }  // namespace basil

@@ -102,7 +102,7 @@ TEST(ProgramState, VariantTypeOfParameters) {
     assign.global double 2 [fn vartype param arr.variant 1 1 [lit long 2]]
   )", 1);
   rt->SetTypeSlot(0, 0, kRefVariant, 2);
-  rt->SetTypeSlot(0, 1, kRefArray + kVariant, 0);
+  rt->SetTypeSlot(0, 1, 22, 0);  // a variant array (13 + 9)
   RunStatements(*rt);
   EXPECT_EQ(Double(*rt, 0), 1);
   EXPECT_EQ(Double(*rt, 1), 2);

@@ -72,6 +72,17 @@ class Assembler : public Codec {
     out_.insert(out_.end(), k.text.begin(), k.text.end());
   }
   [[noreturn]] void Invalid(const char* why) override { Fail(Peek(), why); }
+  void CopyBack() override {
+    if (Peek().kind != Token::kWord || Peek().text != "copyback") return;
+    Next();
+    out_.push_back(33);
+    for (;;) {
+      const Token& k = Next();
+      if (k.kind != Token::kWord) Fail(k, "expected a statement of the copy-back block");
+      Statement(k);
+      if (k.text == "leave") return;
+    }
+  }
 
  private:
   const Token& Peek() const { return t_[i_]; }
@@ -130,6 +141,7 @@ class Assembler : public Codec {
     if (!labels_.emplace(k.text, out_.size()).second) Fail(k, "label defined twice");
   }
   void OpenCode(const Token& k);
+  void Statement(const Token& k);
   void Directive(const Token& k);
   std::vector<uint8_t> FileBytes(const Token& k);
 
@@ -251,13 +263,17 @@ void Assembler::Directive(const Token& k) {
       Emit(4, 0);
     }
   } else {
-    const Op* op = TheIsa().statements.Find(d);
-    if (!op) Fail(k, "unknown statement");
-    if (!op->operands) Fail(k, "no operand layout for this statement yet");
     OpenCode(k);
-    out_.insert(out_.end(), op->prefix.begin(), op->prefix.end());
-    op->operands(*this);
+    Statement(k);
   }
+}
+
+void Assembler::Statement(const Token& k) {
+  const Op* op = TheIsa().statements.Find(k.text);
+  if (!op) Fail(k, "unknown statement");
+  if (!op->operands) Fail(k, "no operand layout for this statement yet");
+  out_.insert(out_.end(), op->prefix.begin(), op->prefix.end());
+  op->operands(*this);
 }
 
 std::vector<uint8_t> Assembler::Run() {

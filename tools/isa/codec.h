@@ -36,6 +36,9 @@ class Codec {
   virtual void Abs() = 0;    // 32-bit absolute image position
   virtual void Expr() = 0;   // an expression closed by the end token
   virtual void Str16() = 0;  // 16-bit length, then that many bytes
+  // After a call: an optional copy-back block, the byte 33 then statements
+  // up to and including a leave ("copyback ... leave" in the text).
+  virtual void CopyBack() = 0;
   // Fails the current description (a malformed layout).
   [[noreturn]] virtual void Invalid(const char* why) = 0;
 };

@@ -90,6 +90,7 @@ class Decoder : public Codec {
     pos_ += n;
   }
   [[noreturn]] void Invalid(const char*) override { throw DecodeFail{}; }
+  void CopyBack() override;
 
  private:
   void Need(int64_t n) { if (n < 0 || pos_ + n > limit_) throw DecodeFail{}; }
@@ -134,29 +135,54 @@ void Decoder::Expr() {
   text_ += " ]";
 }
 
+// Decodes the statement at `pos` into `text`; returns its end.
+int64_t DecodeOne(const std::vector<uint8_t>& b, int64_t pos, Targets& found, const std::set<int64_t>* starts,
+                  const std::set<int64_t>* procs, std::string& text, std::string& name);
+
+void Decoder::CopyBack() {
+  if (pos_ >= limit_ || b_[pos_] != 33) return;
+  ++pos_;
+  Word("copyback");
+  for (;;) {
+    std::string text, name;
+    pos_ = DecodeOne(b_, pos_, found_, starts_, procs_, text, name);
+    Word(text);
+    if (name == "leave") return;
+  }
+}
+
 struct Item {
   enum Kind { kStatement, kProc, kRaw } kind;
   int64_t pos, end;
   std::string text;
 };
 
+int64_t DecodeOne(const std::vector<uint8_t>& b, int64_t pos, Targets& found, const std::set<int64_t>* starts,
+                  const std::set<int64_t>* procs, std::string& text, std::string& name) {
+  int64_t size = static_cast<int64_t>(b.size());
+  if (pos >= size) throw DecodeFail{};
+  std::vector<uint8_t> prefix{b[pos]};
+  if (b[pos] == 0) {
+    if (pos + 1 >= size) throw DecodeFail{};
+    prefix.push_back(b[pos + 1]);
+  }
+  const Op* op = TheIsa().statements.FindPrefix(prefix);
+  if (!op || !op->operands) throw DecodeFail{};
+  Decoder body(b, pos + static_cast<int64_t>(prefix.size()), size, found, starts, procs);
+  body.Word(op->name);
+  op->operands(body);
+  text = body.text();
+  name = op->name;
+  return body.pos();
+}
+
 // Decodes the statement at `pos`; returns false when it does not decode.
 bool DecodeStatement(const std::vector<uint8_t>& b, int64_t pos, Targets& found,
                      const std::set<int64_t>* starts, const std::set<int64_t>* procs, Item& item) {
-  Decoder d(b, pos, static_cast<int64_t>(b.size()), found, starts, procs);
   try {
-    std::vector<uint8_t> prefix{b[pos]};
-    if (b[pos] == 0) {
-      if (pos + 1 >= static_cast<int64_t>(b.size())) return false;
-      prefix.push_back(b[pos + 1]);
-    }
-    const Op* op = TheIsa().statements.FindPrefix(prefix);
-    if (!op || !op->operands) return false;
-    Decoder body(b, pos + static_cast<int64_t>(prefix.size()), static_cast<int64_t>(b.size()), found,
-                 starts, procs);
-    body.Word(op->name);
-    op->operands(body);
-    item = {Item::kStatement, pos, body.pos(), body.text()};
+    std::string text, name;
+    int64_t end = DecodeOne(b, pos, found, starts, procs, text, name);
+    item = {Item::kStatement, pos, end, text};
     return true;
   } catch (DecodeFail&) {
     return false;

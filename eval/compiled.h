@@ -1,0 +1,67 @@
+// Compiled expressions: the decode cache of the evaluator.
+//
+// The image never changes after loading, so the first evaluation of an
+// expression at a position may turn its postfix tokens into a tree of typed
+// nodes, which later evaluations run without decoding anything. Only
+// expressions whose behaviour the tree reproduces exactly are compiled: the
+// two stacks and the kind flag are simulated while compiling, and anything
+// whose outcome depends on run-time kinds (variants, members, library calls,
+// most built-in functions) leaves the expression to the token interpreter.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace basil {
+
+struct NumNode {
+  virtual ~NumNode() = default;
+  virtual double Eval(Runtime& rt) const = 0;
+};
+
+struct StrNode {
+  virtual ~StrNode() = default;
+  virtual Str Eval(Runtime& rt) const = 0;
+};
+
+// A compiled expression: one of the two roots, and where the expression ends.
+struct CompiledExpr {
+  const NumNode* num = nullptr;
+  const StrNode* str = nullptr;
+  int32_t end = 0;
+  bool pure = true;  // no user-function calls inside
+};
+
+// The per-image caches: compiled expressions and statements by position,
+// and the nodes they own.
+struct CodeCache {
+  std::vector<const CompiledExpr*> exprs;  // by start position; kNotCompiled when refused
+  std::vector<std::unique_ptr<NumNode>> numNodes;
+  std::vector<std::unique_ptr<StrNode>> strNodes;
+  std::vector<std::unique_ptr<CompiledExpr>> owned;
+};
+
+// The compiled form of the expression at `pos`, compiling it on first use;
+// nullptr when it is left to the token interpreter.
+const CompiledExpr* CompiledAt(Runtime& rt, int32_t pos);
+
+// Runs a compiled expression with EvaluateExpression's outputs and result.
+inline bool RunCompiled(Runtime& rt, const CompiledExpr& c, double& number, Str& text) {
+  if (c.str) {
+    number = 0;
+    text = c.str->Eval(rt);
+    rt.pos = c.end;
+    return true;
+  }
+  text.Clear();
+  number = c.num->Eval(rt);
+  rt.pos = c.end;
+  return false;
+}
+
+// Switches the decode cache off (for tests that compare both paths).
+extern bool gCompileExpressions;
+
+}  // namespace basil

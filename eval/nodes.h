@@ -1,0 +1,267 @@
+// The node types of compiled expressions. Each computes exactly what the
+// token interpreter computes for the tokens it stands for.
+#pragma once
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/convert.h"
+#include "eval/arrays.h"
+#include "eval/compiled.h"
+#include "eval/strfuncs.h"
+
+namespace basil {
+
+[[noreturn]] void UndeclaredScalar(bool global, int kind, int index);
+
+template <int K> inline double LoadKind(const uint8_t* p) {
+  if constexpr (K == kByte) return *p;
+  else if constexpr (K == kShort) { int16_t v; std::memcpy(&v, p, 2); return v; }
+  else if constexpr (K == kLong || K == kDword) { int32_t v; std::memcpy(&v, p, 4); return v; }
+  else if constexpr (K == kWord) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+  else if constexpr (K == kSingle) { float v; std::memcpy(&v, p, 4); return v; }
+  else { double v; std::memcpy(&v, p, 8); return v; }
+}
+
+struct ConstNode : NumNode {
+  double v;
+  explicit ConstNode(double value) : v(value) {}
+  double Eval(Runtime&) const override { return v; }
+};
+
+template <int K> struct GlobalNode : NumNode {
+  int64_t offset;
+  explicit GlobalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
+  double Eval(Runtime& rt) const override {
+    const ByteStore& s = rt.scalars[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    return LoadKind<K>(s.data() + offset);
+  }
+};
+
+template <int K> struct LocalNode : NumNode {
+  int64_t offset;
+  explicit LocalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
+  double Eval(Runtime& rt) const override {
+    const ByteStore& s = rt.Locals().numeric[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(false, K, static_cast<int>(offset / kKindWidth[K]));
+    return LoadKind<K>(s.data() + offset);
+  }
+};
+
+// A by-value parameter: integer kinds round the slot's double and keep
+// their width.
+template <int K> struct ParamNode : NumNode {
+  int slot;
+  explicit ParamNode(int s) : slot(s) {}
+  double Eval(Runtime& rt) const override {
+    double v = rt.NumSlot(rt.depth - 1, slot);
+    if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
+    else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
+    else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
+    else if constexpr (K == kWord) return static_cast<uint16_t>(RoundInt32(v));
+    else return v;
+  }
+};
+
+// Element position from compiled subscripts, as ElementPosition computes it.
+int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+
+template <int K> struct ElementNode : NumNode {
+  int number;
+  std::vector<const NumNode*> subs;
+  ElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  double Eval(Runtime& rt) const override {
+    int64_t p = CompiledPosition(rt, K, number, subs);
+    const ByteStore& s = rt.arrays[K];
+    if (!s.Holds(p, kKindWidth[K])) return LoadNumber(s, K, p);  // reports the error
+    return LoadKind<K>(s.data() + p);
+  }
+};
+
+template <double (*F)(double, double)> struct BinaryNode : NumNode {
+  const NumNode* a;
+  const NumNode* b;
+  BinaryNode(const NumNode* x, const NumNode* y) : a(x), b(y) {}
+  double Eval(Runtime& rt) const override {
+    double x = a->Eval(rt);
+    return F(x, b->Eval(rt));
+  }
+};
+
+template <double (*F)(double)> struct UnaryNode : NumNode {
+  const NumNode* a;
+  explicit UnaryNode(const NumNode* x) : a(x) {}
+  double Eval(Runtime& rt) const override { return F(a->Eval(rt)); }
+};
+
+struct NegateNode : NumNode {
+  const NumNode* a;
+  explicit NegateNode(const NumNode* x) : a(x) {}
+  double Eval(Runtime& rt) const override { return -a->Eval(rt); }
+};
+
+struct NotNode : NumNode {
+  const NumNode* a;
+  explicit NotNode(const NumNode* x) : a(x) {}
+  double Eval(Runtime& rt) const override { return ~RoundInt32(a->Eval(rt)); }
+};
+
+inline bool StrEq(int c) { return c == 0; }
+inline bool StrNe(int c) { return c != 0; }
+inline bool StrGt(int c) { return c > 0; }
+inline bool StrLt(int c) { return c < 0; }
+inline bool StrGe(int c) { return c >= 0; }
+inline bool StrLe(int c) { return c <= 0; }
+
+template <bool (*T)(int)> struct StrCompareNode : NumNode {
+  const StrNode* a;
+  const StrNode* b;
+  StrCompareNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
+  double Eval(Runtime& rt) const override {
+    Str x = a->Eval(rt);
+    Str y = b->Eval(rt);
+    return T(x.Compare(y)) ? -1.0 : 0.0;
+  }
+};
+
+struct StrConstNode : StrNode {
+  Str v;
+  explicit StrConstNode(Str s) : v(std::move(s)) {}
+  Str Eval(Runtime&) const override { return v; }
+};
+
+struct StrGlobalNode : StrNode {
+  int index;
+  explicit StrGlobalNode(int i) : index(i) {}
+  Str Eval(Runtime& rt) const override { return rt.StringVar(index); }
+};
+
+struct FixedGlobalNode : StrNode {
+  int index;
+  explicit FixedGlobalNode(int i) : index(i) {}
+  Str Eval(Runtime& rt) const override { return LoadFixed(rt.FixedVar(index)); }
+};
+
+struct StrLocalNode : StrNode {
+  int index;
+  explicit StrLocalNode(int i) : index(i) {}
+  Str Eval(Runtime& rt) const override;
+};
+
+struct FixedLocalNode : StrNode {
+  int index;
+  explicit FixedLocalNode(int i) : index(i) {}
+  Str Eval(Runtime& rt) const override;
+};
+
+struct StrParamNode : StrNode {
+  int slot;
+  explicit StrParamNode(int s) : slot(s) {}
+  Str Eval(Runtime& rt) const override { return rt.StrSlot(rt.depth - 1, slot); }
+};
+
+struct StrElementNode : StrNode {
+  int number;
+  std::vector<const NumNode*> subs;
+  StrElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  Str Eval(Runtime& rt) const override { return StringElement(rt, CompiledPosition(rt, kString, number, subs)); }
+};
+
+struct FixedElementNode : StrNode {
+  int number;
+  std::vector<const NumNode*> subs;
+  FixedElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  Str Eval(Runtime& rt) const override;
+};
+
+struct ConcatNode : StrNode {
+  const StrNode* a;
+  const StrNode* b;
+  ConcatNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
+  Str Eval(Runtime& rt) const override {
+    Str x = a->Eval(rt);
+    x.Append(b->Eval(rt));
+    return x;
+  }
+};
+
+struct MinusNode : StrNode {
+  const StrNode* a;
+  const StrNode* b;
+  MinusNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
+  Str Eval(Runtime& rt) const override {
+    Str x = a->Eval(rt);
+    Str y = b->Eval(rt);
+    return Str(RemoveOccurrences(x, y));
+  }
+};
+
+// A user-function call: its arguments, its entry, and the position the
+// call pushes (just after the arguments).
+struct CallArgument {
+  const NumNode* num = nullptr;  // by value: one of the two
+  const StrNode* str = nullptr;
+  uint8_t refKind = 0;            // by reference: kind and id,
+  int16_t id = 0;                 // or id -1 and the caller's slot
+  int callerSlot = -1;
+};
+
+struct CallSpec {
+  int32_t entry = 0;
+  int32_t resume = 0;
+  std::vector<CallArgument> args;
+  void PassArguments(Runtime& rt) const;  // into the frame about to be entered
+  void Run(Runtime& rt) const;            // pushes the resume position, runs, returns
+};
+
+struct CallNumberNode : NumNode {
+  std::unique_ptr<CallSpec> call;
+  explicit CallNumberNode(std::unique_ptr<CallSpec> c) : call(std::move(c)) {}
+  double Eval(Runtime& rt) const override;
+};
+
+struct CallTextNode : StrNode {
+  std::unique_ptr<CallSpec> call;
+  explicit CallTextNode(std::unique_ptr<CallSpec> c) : call(std::move(c)) {}
+  Str Eval(Runtime& rt) const override;
+};
+
+}  // namespace basil
+
+namespace basil {
+
+// Operand access policies for fused binary nodes: the leaves that most
+// expressions are made of are read in place instead of through a call.
+struct FromNode {
+  const NumNode* n;
+  double Get(Runtime& rt) const { return n->Eval(rt); }
+};
+struct FromConst {
+  double v;
+  double Get(Runtime&) const { return v; }
+};
+template <int K> struct FromGlobal {
+  int64_t offset;
+  double Get(Runtime& rt) const {
+    const ByteStore& s = rt.scalars[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    return LoadKind<K>(s.data() + offset);
+  }
+};
+struct FromDoubleParam {
+  int slot;
+  double Get(Runtime& rt) const { return rt.NumSlot(rt.depth - 1, slot); }
+};
+
+template <double (*F)(double, double), class A, class B> struct FusedNode : NumNode {
+  A a;
+  B b;
+  FusedNode(A x, B y) : a(x), b(y) {}
+  double Eval(Runtime& rt) const override {
+    double x = a.Get(rt);
+    return F(x, b.Get(rt));
+  }
+};
+
+}  // namespace basil

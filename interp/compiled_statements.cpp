@@ -1,0 +1,370 @@
+// The statement half of the decode cache: the first time a statement at a
+// position runs, the hottest kinds (assignments, conditional jumps, counted
+// loops, function results) are decoded once into objects that run without
+// reading the image again; every other statement keeps its table entry.
+// Each compiled statement leaves the read position exactly where the
+// interpreted one would.
+#include <vector>
+
+#include "engine/convert.h"
+#include "engine/guard.h"
+#include "engine/reader.h"
+#include "eval/compiled.h"
+#include "eval/nodes.h"
+#include "interp/assign.h"
+#include "interp/dispatch.h"
+#include "interp/flow.h"
+
+namespace basil {
+
+struct CompiledStatement {
+  virtual ~CompiledStatement() = default;
+  virtual bool Run(Runtime& rt) const = 0;
+  int32_t at = 0;   // the opcode's position
+  int32_t end = 0;  // the position after the statement
+};
+
+struct StatementCache {
+  std::vector<const CompiledStatement*> at;
+  std::vector<std::unique_ptr<CompiledStatement>> owned;
+};
+
+namespace {
+
+// Any statement: its table entry, reading its operands as usual.
+struct Interpreted : CompiledStatement {
+  Statement run;
+  bool Run(Runtime& rt) const override {
+    rt.pos = at + 1;
+    return run(rt);
+  }
+};
+
+// Where a jump from `from` by `offset` lands, as JumpBy computes it.
+int32_t JumpTarget(const Runtime& rt, int32_t from, int32_t offset) {
+  int64_t t = int64_t{from} + offset;
+  return (t < 0 || t > rt.size) ? rt.size : static_cast<int32_t>(t);
+}
+
+struct AssignNumberFields : CompiledStatement {
+  int64_t offset = 0;
+  const NumNode* value = nullptr;
+};
+
+template <int K> struct AssignNumber : AssignNumberFields {
+  bool Run(Runtime& rt) const override {
+    double v = value->Eval(rt);
+    ByteStore& s = rt.scalars[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    StoreNumber(s, K, offset, v);
+    rt.pos = end;
+    return true;
+  }
+};
+
+struct AssignText : CompiledStatement {
+  int index;
+  const StrNode* value;
+  bool Run(Runtime& rt) const override {
+    Str v = value->Eval(rt);
+    rt.StringVar(index) = std::move(v);
+    rt.pos = end;
+    return true;
+  }
+};
+
+// s = s + tail with a tail that calls nothing: the tail is appended in place,
+// so a string that nothing else shares grows without being copied.
+struct AppendText : CompiledStatement {
+  int index;
+  const StrNode* tail;
+  bool Run(Runtime& rt) const override {
+    Str t = tail->Eval(rt);
+    rt.StringVar(index).Append(t);
+    rt.pos = end;
+    return true;
+  }
+};
+
+struct AssignElementFields : CompiledStatement {
+  int number = 0;
+  std::vector<const NumNode*> subs;
+  const NumNode* value = nullptr;
+};
+
+template <int K> struct AssignElementNumber : AssignElementFields {
+  bool Run(Runtime& rt) const override {
+    int64_t p = CompiledPosition(rt, K, number, subs);
+    double v = value->Eval(rt);
+    StoreNumber(rt.arrays[K], K, p, v);
+    rt.pos = end;
+    return true;
+  }
+};
+
+struct JumpIfZero : CompiledStatement {
+  const NumNode* value;
+  int32_t target;
+  bool Run(Runtime& rt) const override {
+    rt.pos = value->Eval(rt) == 0 ? target : end;
+    return true;
+  }
+};
+
+struct Jump : CompiledStatement {
+  int32_t target;
+  bool Run(Runtime& rt) const override {
+    rt.pos = target;
+    return true;
+  }
+};
+
+struct ForStart : CompiledStatement {
+  uint8_t scope, kind;
+  int16_t index;
+  const NumNode *start, *limit, *step;
+  int32_t target;
+  bool Run(Runtime& rt) const override {
+    double s = start->Eval(rt);
+    if (IsNumericKind(kind)) StoreScalarNumber(rt, scope == 1, kind, index, s);
+    double l = limit->Eval(rt);
+    double st = step->Eval(rt);
+    if (LoopSkipped(s, l, st)) {
+      rt.pos = target;
+    } else {
+      PushLoop(rt, scope, kind, index, l, st);
+      rt.pos = end;
+    }
+    return true;
+  }
+};
+
+struct ForNext : CompiledStatement {
+  int32_t target;
+  bool Run(Runtime& rt) const override {
+    rt.pos = LoopContinues(rt) ? target : end;
+    return true;
+  }
+};
+
+struct SetNumberResult : CompiledStatement {
+  const NumNode* value;
+  bool Run(Runtime& rt) const override {
+    rt.resultNum = value->Eval(rt);
+    rt.resultIsStr = false;
+    rt.pos = end;
+    return true;
+  }
+};
+
+struct SetTextResult : CompiledStatement {
+  const StrNode* value;
+  bool Run(Runtime& rt) const override {
+    rt.resultStr = value->Eval(rt);
+    rt.resultIsStr = true;
+    rt.pos = end;
+    return true;
+  }
+};
+
+struct Refused {};
+
+// Reads the image at compile time without running anything.
+class Decoder {
+ public:
+  Decoder(Runtime& rt, int32_t pos) : rt_(rt), pos_(pos) {}
+  uint8_t Byte() {
+    if (pos_ >= rt_.size) throw Refused{};
+    return rt_.code[pos_++];
+  }
+  template <class T> T Raw() {
+    if (pos_ > rt_.size - static_cast<int32_t>(sizeof(T))) throw Refused{};
+    T v;
+    std::memcpy(&v, rt_.code + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return v;
+  }
+  const CompiledExpr& Expression() {
+    const CompiledExpr* e = CompiledAt(rt_, pos_);
+    if (!e) throw Refused{};
+    pos_ = e->end;
+    return *e;
+  }
+  const NumNode* Number() {
+    const CompiledExpr& e = Expression();
+    if (!e.num) throw Refused{};
+    return e.num;
+  }
+  std::vector<const NumNode*> Subscripts() {
+    int n = Byte();
+    if (n > 5) throw Refused{};
+    std::vector<const NumNode*> subs;
+    for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(Number());
+    return subs;
+  }
+  int32_t pos() const { return pos_; }
+
+ private:
+  Runtime& rt_;
+  int32_t pos_;
+};
+
+// The statement for a numeric kind; its fields live in the base F.
+template <template <int> class S, class F> std::unique_ptr<F> ForKind(int kind) {
+  switch (kind) {
+    case kByte: return std::make_unique<S<kByte>>();
+    case kShort: return std::make_unique<S<kShort>>();
+    case kLong: return std::make_unique<S<kLong>>();
+    case kWord: return std::make_unique<S<kWord>>();
+    case kDword: return std::make_unique<S<kDword>>();
+    case kSingle: return std::make_unique<S<kSingle>>();
+    case kDouble: return std::make_unique<S<kDouble>>();
+    default: throw Refused{};
+  }
+}
+
+std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
+  Decoder d(rt, at);
+  uint8_t op = d.Byte();
+  std::unique_ptr<CompiledStatement> s;
+  if (op == 1) {  // assign.global
+    int kind = d.Byte();
+    int index = d.Raw<int16_t>();
+    const CompiledExpr& e = d.Expression();
+    if (kind == kString && e.str) {
+      auto* concat = dynamic_cast<const ConcatNode*>(e.str);
+      auto* self = concat ? dynamic_cast<const StrGlobalNode*>(concat->a) : nullptr;
+      if (self && self->index == index && e.pure) {
+        auto a = std::make_unique<AppendText>();
+        a->index = index;
+        a->tail = concat->b;
+        s = std::move(a);
+      } else {
+        auto a = std::make_unique<AssignText>();
+        a->index = index;
+        a->value = e.str;
+        s = std::move(a);
+      }
+    } else if (IsNumericKind(kind) && e.num) {
+      auto a = ForKind<AssignNumber, AssignNumberFields>(kind);
+      a->offset = int64_t{index} * kKindWidth[kind];
+      a->value = e.num;
+      s = std::move(a);
+    } else {
+      throw Refused{};
+    }
+  } else if (op == 3) {  // assign.element
+    int kind = d.Byte();
+    int number = d.Raw<int16_t>();
+    if (!IsNumericKind(kind)) throw Refused{};
+    auto subs = d.Subscripts();
+    const NumNode* value = d.Number();
+    auto a = ForKind<AssignElementNumber, AssignElementFields>(kind);
+    a->number = number;
+    a->subs = std::move(subs);
+    a->value = value;
+    s = std::move(a);
+  } else if (op == 14) {  // setresult
+    const CompiledExpr& e = d.Expression();
+    if (e.num) {
+      auto r = std::make_unique<SetNumberResult>();
+      r->value = e.num;
+      s = std::move(r);
+    } else {
+      auto r = std::make_unique<SetTextResult>();
+      r->value = e.str;
+      s = std::move(r);
+    }
+  } else if (op == 0) {
+    switch (d.Byte()) {
+      case 4: {
+        auto j = std::make_unique<JumpIfZero>();
+        j->value = d.Number();
+        int32_t offset = d.Raw<int32_t>();
+        j->target = JumpTarget(rt, d.pos(), offset);
+        s = std::move(j);
+        break;
+      }
+      case 5: {
+        auto j = std::make_unique<Jump>();
+        int32_t offset = d.Raw<int32_t>();
+        j->target = JumpTarget(rt, d.pos(), offset);
+        s = std::move(j);
+        break;
+      }
+      case 7: {
+        auto f = std::make_unique<ForStart>();
+        f->scope = d.Byte();
+        f->kind = d.Byte();
+        f->index = d.Raw<int16_t>();
+        f->start = d.Number();
+        f->limit = d.Number();
+        f->step = d.Number();
+        int32_t offset = d.Raw<int32_t>();
+        f->target = JumpTarget(rt, d.pos(), offset);
+        s = std::move(f);
+        break;
+      }
+      case 8: {
+        auto n = std::make_unique<ForNext>();
+        int32_t offset = d.Raw<int32_t>();
+        n->target = JumpTarget(rt, d.pos(), offset);
+        s = std::move(n);
+        break;
+      }
+      default: throw Refused{};
+    }
+  } else {
+    throw Refused{};
+  }
+  s->end = d.pos();
+  return s;
+}
+
+const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
+  StatementCache& cache = *rt.stmtCache;
+  std::unique_ptr<CompiledStatement> s;
+  if (gCompileExpressions) {
+    try {
+      s = Compile(rt, at);
+    } catch (const Refused&) {
+    }
+  }
+  if (!s) {
+    auto i = std::make_unique<Interpreted>();
+    i->run = gOpcodes[rt.code[at]];
+    s = std::move(i);
+  }
+  s->at = at;
+  const CompiledStatement* raw = s.get();
+  cache.owned.push_back(std::move(s));
+  cache.at[static_cast<size_t>(at)] = raw;
+  return raw;
+}
+
+}  // namespace
+
+void RunStatements(Runtime& rt) {
+  CheckNativeStack(rt);
+  EnsureLocalStores(rt);
+  if (!rt.stmtCache) {
+    rt.stmtCache = std::make_shared<StatementCache>();
+    rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+  }
+  const auto& table = rt.stmtCache->at;
+  for (;;) {
+    int32_t p = rt.pos;
+    // Reading the opcode must leave the position before the end, so the
+    // last byte of the image never runs.
+    if (p >= rt.size - 1) {
+      rt.pos = rt.size;
+      return;
+    }
+    if (--rt.stepBudget < 0) Fail("Step limit reached");
+    const CompiledStatement* s = table[static_cast<size_t>(p)];
+    if (!s) s = CompiledStatementAt(rt, p);
+    if (!s->Run(rt)) return;
+  }
+}
+
+}  // namespace basil

@@ -33,7 +33,7 @@ void CursorHandleFn(Runtime& rt, EvalStack& s) { s.PushNum(CursorHandle(TruncInt
 void RunProgramFn(Runtime& rt, EvalStack& s) {
   Str command = EvaluateString(rt);
   RoundInt32(EvaluateNumber(rt));
-  s.PushNum(StartCommand(command));
+  s.PushNum(rt.sandboxed ? 0 : StartCommand(command));
 }
 
 // 75: the variable's value, "" when it is not set.

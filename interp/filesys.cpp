@@ -14,7 +14,7 @@ namespace {
 // 27: makes the path the current directory.
 bool ChangeDirectoryStatement(Runtime& rt) {
   Str path = EvaluateString(rt);
-  if (!ChangeDirectory(path)) Fail("I/O error: cannot change the current directory to '%s'", path.c_str());
+  if (!rt.sandboxed && !ChangeDirectory(path)) Fail("I/O error: cannot change the current directory to '%s'", path.c_str());
   return true;
 }
 
@@ -22,18 +22,21 @@ bool ChangeDirectoryStatement(Runtime& rt) {
 bool ChangeDriveStatement(Runtime& rt) {
   Str path = EvaluateString(rt);
   std::string_view drive = path.view().substr(0, 2);
-  if (!ChangeDrive(drive)) Fail("I/O error: cannot change to drive '%.*s'", static_cast<int>(drive.size()), drive.data());
+  if (!rt.sandboxed && !ChangeDrive(drive)) Fail("I/O error: cannot change to drive '%.*s'", static_cast<int>(drive.size()), drive.data());
   return true;
 }
 
-bool MakeDirectoryStatement(Runtime& rt) { MakeDirectory(EvaluateString(rt)); return true; }
-bool RemoveDirectoryStatement(Runtime& rt) { RemoveDirectory(EvaluateString(rt)); return true; }
-bool DeleteFileStatement(Runtime& rt) { DeleteFile(EvaluateString(rt)); return true; }
+// 29, 30, 31: one name; the result is ignored.
+template <bool (*Operation)(std::string_view)> bool OnName(Runtime& rt) {
+  Str name = EvaluateString(rt);
+  if (!rt.sandboxed) Operation(name);
+  return true;
+}
 
 bool RenameFileStatement(Runtime& rt) {
   Str from = EvaluateString(rt);
   Str to = EvaluateString(rt);
-  RenameFile(from, to);
+  if (!rt.sandboxed) RenameFile(from, to);
   return true;
 }
 
@@ -46,7 +49,7 @@ bool SaveResource(Runtime& rt) {
   std::string_view bytes = ResourceAt(rt, position);
   rt.scratch.Truncate(0);
   rt.scratch.Append(bytes.data(), static_cast<int64_t>(bytes.size()));
-  WriteWholeFile(name, bytes);
+  if (!rt.sandboxed) WriteWholeFile(name, bytes);
   return true;
 }
 
@@ -55,9 +58,9 @@ bool SaveResource(Runtime& rt) {
 void RegisterFileStatements() {
   gKeywords[27] = ChangeDirectoryStatement;
   gKeywords[28] = ChangeDriveStatement;
-  gKeywords[29] = MakeDirectoryStatement;
-  gKeywords[30] = RemoveDirectoryStatement;
-  gKeywords[31] = DeleteFileStatement;
+  gKeywords[29] = OnName<MakeDirectory>;
+  gKeywords[30] = OnName<RemoveDirectory>;
+  gKeywords[31] = OnName<DeleteFile>;
   gKeywords[34] = RenameFileStatement;
   gKeywords[61] = SaveResource;
 }

@@ -12,6 +12,11 @@ namespace {
 
 int32_t EvaluateInt(Runtime& rt) { return TruncInt32(EvaluateNumber(rt)); }
 
+// Writes through raw addresses would reach the fuzzer's own memory.
+void CheckAllowed(Runtime& rt) {
+  if (rt.sandboxed) Fail("Raw memory writes are not available here");
+}
+
 size_t ByteCount(int32_t count) {
   if (count < 0) Fail("Memory block of %d bytes", count);
   return static_cast<size_t>(count);
@@ -22,6 +27,7 @@ bool CopyMemoryBlock(Runtime& rt) {
   int32_t to = EvaluateInt(rt);
   int32_t from = EvaluateInt(rt);
   size_t count = ByteCount(EvaluateInt(rt));
+  CheckAllowed(rt);
   CheckedCopy(ProgramAddress(to), ProgramAddress(from), count);
   return true;
 }
@@ -31,6 +37,7 @@ bool FillMemoryBlock(Runtime& rt) {
   int32_t at = EvaluateInt(rt);
   auto value = static_cast<uint8_t>(EvaluateInt(rt));
   size_t count = ByteCount(EvaluateInt(rt));
+  CheckAllowed(rt);
   CheckedFill(ProgramAddress(at), value, count);
   return true;
 }

@@ -21,6 +21,7 @@ uint32_t EvaluateFlags(Runtime& rt) { return static_cast<uint32_t>(TruncInt32(Ev
 bool PlaySoundFile(Runtime& rt) {
   Str name = EvaluateString(rt);
   uint32_t flags = EvaluateFlags(rt);
+  if (rt.sandboxed) return true;
   if (name.empty()) {
     audio::PlaySound(flags, {});
     return true;
@@ -39,6 +40,7 @@ bool PlayResourceSound(Runtime& rt) {
   rt.scratch.Truncate(0);
   rt.scratch.Append(bytes.data(), static_cast<int64_t>(bytes.size()));
   uint32_t flags = (EvaluateFlags(rt) | audio::kSndMemory) & 0xFFFF;
+  if (rt.sandboxed) return true;
   std::string_view wave(reinterpret_cast<const char*>(rt.scratch.data()), static_cast<size_t>(rt.scratch.size()));
   audio::PlaySound(flags, wave);
   return true;
@@ -48,6 +50,7 @@ bool PlayResourceSound(Runtime& rt) {
 bool PlayTone(Runtime& rt) {
   int32_t hz = TruncInt32(EvaluateNumber(rt));
   double duration = EvaluateNumber(rt);
+  if (rt.sandboxed) return true;
   audio::PlayTone(hz, TruncInt32(duration * (1.0 / 18) * 1000));
   return true;
 }

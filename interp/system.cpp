@@ -30,7 +30,7 @@ int32_t EvaluateInt(Runtime& rt) { return TruncInt32(EvaluateNumber(rt)); }
 // else runs meanwhile.
 bool SleepSeconds(Runtime& rt) {
   int32_t ms = TruncInt32(EvaluateNumber(rt) * 1000);
-  if (ms <= 0) return true;
+  if (ms <= 0 || rt.sandboxed) return true;
   timespec left{ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
@@ -59,13 +59,15 @@ bool SetSeparator(Runtime& rt) {
 
 // 32: runs the command line and waits until it has ended.
 bool RunProgram(Runtime& rt) {
-  RunCommand(EvaluateString(rt));
+  Str command = EvaluateString(rt);
+  if (!rt.sandboxed) RunCommand(command);
   return true;
 }
 
 // 33: starts the command line and goes on at once.
 bool ExecuteCommand(Runtime& rt) {
-  StartCommand(EvaluateString(rt));
+  Str command = EvaluateString(rt);
+  if (!rt.sandboxed) StartCommand(command);
   return true;
 }
 
@@ -114,7 +116,7 @@ bool SetEnvironment(Runtime& rt) {
   std::string value(split == all.npos ? all : all.substr(split + 1));
   name.resize(std::strlen(name.c_str()));
   value.resize(std::strlen(value.c_str()));
-  if (!name.empty()) setenv(name.c_str(), value.c_str(), 1);
+  if (!name.empty() && !rt.sandboxed) setenv(name.c_str(), value.c_str(), 1);
   return true;
 }
 

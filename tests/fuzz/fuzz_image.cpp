@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
   rt->stepBudget = 20000;
+  rt->sandboxed = true;
   InitialiseRunTime(*rt);
   char name[] = "fuzz";
   CollectParameters(*rt, 0, nullptr, name);

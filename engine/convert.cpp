@@ -2,7 +2,18 @@
 
 #include <cfloat>
 
+#include "engine/limits.h"
+
 namespace basil {
+
+int64_t gMaxElements = int64_t{1} << 28;
+int32_t gMaxFixedLength = 1 << 24;
+
+int32_t FixedLength(double length) {
+  int32_t n = TruncInt32(length);
+  if (n > gMaxFixedLength) Fail("Fixed-length string of %d bytes is too long", n);
+  return n;
+}
 
 void InvalidOperation() { Fail("Invalid floating point operation"); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace basil {
 
@@ -111,7 +112,19 @@ uint64_t ElfContentsEnd(const std::vector<uint8_t>& file) {
 }
 
 uint64_t ElfContentsEnd(int fd) {
+  // The headers sit near the start (program headers) and at the end
+  // (section headers) of the file: each is read once, in one request, and
+  // the header reads are served from those copies.
+  Elf64_Ehdr eh;
+  if (pread(fd, &eh, sizeof eh, 0) != static_cast<ssize_t>(sizeof eh)) return 0;
+  std::vector<uint8_t> ph(size_t{eh.e_phnum} * eh.e_phentsize), sh(size_t{eh.e_shnum} * eh.e_shentsize);
+  bool havePh = pread(fd, ph.data(), ph.size(), static_cast<off_t>(eh.e_phoff)) == static_cast<ssize_t>(ph.size());
+  bool haveSh = pread(fd, sh.data(), sh.size(), static_cast<off_t>(eh.e_shoff)) == static_cast<ssize_t>(sh.size());
   return ElfEnd([&](uint64_t at, void* to, size_t n) {
+    if (at == 0 && n <= sizeof eh) return std::memcpy(to, &eh, n), true;
+    for (auto [block, from, ok] : {std::tuple{&ph, uint64_t{eh.e_phoff}, havePh}, std::tuple{&sh, uint64_t{eh.e_shoff}, haveSh}}) {
+      if (ok && at >= from && at + n <= from + block->size()) return std::memcpy(to, block->data() + (at - from), n), true;
+    }
     return pread(fd, to, n, static_cast<off_t>(at)) == static_cast<ssize_t>(n);
   });
 }

@@ -4,6 +4,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,15 +23,19 @@ constexpr int kClasses = 13;  // 16 << 0 .. 16 << 12 = 64 KiB
 struct FreeBlock { FreeBlock* next; };
 
 FreeBlock* freeLists[kClasses];
+size_t limit = size_t{3} << 29;  // 1.5 GiB of the 2 GiB below the line
+size_t mapped = 0;
 char* chunkNext = nullptr;
 char* chunkEnd = nullptr;
 
 [[noreturn]] void OutOfMemory() { Fail("Out of memory"); }
 
 void* MapLow(size_t bytes) {
+  if (bytes > limit - std::min(mapped, limit)) OutOfMemory();
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
   if (p == MAP_FAILED) OutOfMemory();
+  mapped += bytes;
   return p;
 }
 
@@ -47,6 +52,8 @@ size_t PageRound(size_t bytes) {
 }
 
 }  // namespace
+
+void SetLowMemoryLimit(size_t bytes) { limit = bytes; }
 
 size_t LowCapacity(size_t bytes) {
   if (bytes > kLargest) return PageRound(bytes);
@@ -79,6 +86,7 @@ void LowFree(void* block, size_t bytes) {
   if (bytes == 0) bytes = 1;
   if (bytes > kLargest) {
     munmap(block, PageRound(bytes));
+    mapped -= std::min(mapped, PageRound(bytes));
     return;
   }
   int c = ClassOf(bytes);

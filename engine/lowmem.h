@@ -12,6 +12,9 @@ namespace basil {
 // Returns a block of at least `bytes` bytes below 2 GiB; throws RunError
 // "Out of memory" when the low address range is exhausted.
 void* LowAlloc(size_t bytes);
+// The most low memory (in bytes) the run may hold at once; beyond it
+// allocations fail with "Out of memory". The fuzzing harness lowers it.
+void SetLowMemoryLimit(size_t bytes);
 // Frees a block; `bytes` must be the size it was allocated with.
 void LowFree(void* block, size_t bytes);
 // The size class LowAlloc really hands out for a request (callers that grow

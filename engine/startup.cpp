@@ -3,9 +3,11 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/loader.h"
 #include "engine/runtime.h"
+#include "eval/compiled.h"
 #include "eval/evaluate.h"
 #include "interp/dispatch.h"
 
@@ -46,6 +48,8 @@ int Run(Job& job) {
   rt.stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (job.stackBytes - kStackMargin);
   InitDispatch();
   InitEvaluator();
+  // A debugging switch: run everything through the token interpreter.
+  if (const char* off = std::getenv("BASIL_NO_COMPILE"); off && *off) gCompileExpressions = false;
   try {
     InitialiseRunTime(rt);
     std::vector<char*> argv;

@@ -1,6 +1,7 @@
 #include "eval/arrays.h"
 
 #include "engine/convert.h"
+#include "engine/limits.h"
 #include "engine/reader.h"
 #include "eval/evaluate.h"
 
@@ -8,7 +9,6 @@ namespace basil {
 
 // Far beyond what programs declare; keeps a corrupt bound from asking for
 // gigabytes.
-inline constexpr int64_t kMaxElements = int64_t{1} << 28;
 
 Descriptor& KindDescriptor(Runtime& rt, int kind, int number) {
   return kind == kVariant ? rt.VariantArray(number) : rt.ArrayDescriptor(kind, number);
@@ -53,7 +53,7 @@ double FloatElement(Runtime& rt, const Descriptor& desc, double* flatOut) {
 
 int32_t Bounds::Count() const {
   double t = std::trunc(total);
-  if (t > kMaxElements) Fail("Array of %.0f elements is too large", t);
+  if (t > static_cast<double>(gMaxElements)) Fail("Array of %.0f elements is too large", t);
   return t < 0 ? 0 : static_cast<int32_t>(t);
 }
 
@@ -90,7 +90,7 @@ Bounds ReadBounds(Runtime& rt) {
 Str& StringElement(Runtime& rt, int64_t position) {
   if (position < 0) Fail("String array position %lld is negative", static_cast<long long>(position));
   if (position >= static_cast<int64_t>(rt.stringArray.size())) {
-    if (position >= kMaxElements) Fail("String array position %lld is too large", static_cast<long long>(position));
+    if (position >= gMaxElements) Fail("String array position %lld is too large", static_cast<long long>(position));
     rt.stringArray.resize(static_cast<size_t>(position) + 1);
   }
   return rt.stringArray[static_cast<size_t>(position)];

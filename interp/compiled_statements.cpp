@@ -167,6 +167,20 @@ struct SetTextResult : CompiledStatement {
   }
 };
 
+// Sub-opcode 6: back to the position pushed for this depth.
+struct Return : CompiledStatement {
+  bool Run(Runtime& rt) const override {
+    if (rt.depth < 1 || rt.depth > static_cast<int32_t>(rt.returnStack.size())) {
+      rt.pos = at + 2;
+      return gKeywords[6](rt);  // reports the error
+    }
+    int32_t d = --rt.depth;
+    Seek(rt, rt.returnStack[d]);
+    rt.returnStack.pop_back();
+    return false;
+  }
+};
+
 struct Refused {};
 
 // Reads the image at compile time without running anything.
@@ -312,6 +326,7 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
         s = std::move(n);
         break;
       }
+      case 6: s = std::make_unique<Return>(); break;
       default: throw Refused{};
     }
   } else {

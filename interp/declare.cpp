@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/convert.h"
+#include "engine/limits.h"
 #include "engine/lowmem.h"
 #include "engine/reader.h"
 #include "eval/arrays.h"
@@ -61,7 +62,7 @@ void DeclareScalar(Runtime& rt, bool keep) {
   } else if (kind == kFixed) {
     auto& list = global ? rt.fixedStrings : rt.Locals().fixed;
     ExtendTo(list, index, [] { return FixStr(); });
-    int32_t n = TruncInt32(EvaluateNumber(rt));
+    int32_t n = FixedLength(EvaluateNumber(rt));
     FixStr& f = list[index];
     if (global && keep && f.text.size() >= static_cast<size_t>(std::max(f.declared, 0))) return;
     f.text = Str::Repeat(' ', std::max(n, 0));
@@ -118,7 +119,7 @@ void DeclareArray(Runtime& rt) {
   int kind = ReadByte(rt);
   int number = ReadI16(rt);
   if (kind <= kVariant) {
-    int32_t length = kind == kFixed ? TruncInt32(EvaluateNumber(rt)) : 0;
+    int32_t length = kind == kFixed ? FixedLength(EvaluateNumber(rt)) : 0;
     AppendArrayRun(rt, kind, number, b, b.Count(), length);
   } else if (kind >= 30 && kind <= kLastClass && !NoObjectArray(kind)) {
     DeclareObjectArray(rt, kind, number, b);
@@ -212,7 +213,7 @@ bool Redeclare(Runtime& rt) {
   int number = ReadI16(rt);
   switch (kind) {
     case kString: RedeclareStrings(rt, number, b, keep); break;
-    case kFixed: RedeclareFixed(rt, number, b, keep, TruncInt32(EvaluateNumber(rt))); break;
+    case kFixed: RedeclareFixed(rt, number, b, keep, FixedLength(EvaluateNumber(rt))); break;
     case kVariant: RedeclareVariants(rt, number, b); break;
     default:
       if (IsNumericKind(kind)) RedeclareNumeric(rt, kind, number, b, keep);

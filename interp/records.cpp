@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/convert.h"
+#include "engine/limits.h"
 #include "engine/reader.h"
 #include "eval/arrays.h"
 #include "eval/evaluate.h"
@@ -34,17 +35,17 @@ void BuildFields(Runtime& rt, RecordInstance& r, int32_t elements) {
       size = kFieldBytes[kind];
       r.bytes.GrowTo(r.bytes.size() + size);
     } else if (kind == kFixed) {
-      size = std::max(TruncInt32(EvaluateNumber(rt)), 0);
+      size = std::max(FixedLength(EvaluateNumber(rt)), 0);
       std::vector<char> spaces(static_cast<size_t>(size), ' ');
       r.bytes.Append(spaces.data(), size);
     } else {  // an array field
       Bounds b = ReadBounds(rt);
       int elementKind = ReadByte(rt) - 13;
       array = ReadI16(rt);
-      int32_t length = elementKind == kFixed ? TruncInt32(EvaluateNumber(rt)) : 0;
+      int32_t length = elementKind == kFixed ? FixedLength(EvaluateNumber(rt)) : 0;
       int32_t count = b.Count();
       int64_t room = int64_t{count} * std::max(elements, 1);
-      if (room > (int64_t{1} << 28)) Fail("Record array field of %lld elements is too large", static_cast<long long>(room));
+      if (room > gMaxElements) Fail("Record array field of %lld elements is too large", static_cast<long long>(room));
       int32_t first = 0;
       if (elementKind >= 0 && elementKind <= kVariant) {
         AppendArrayRun(rt, elementKind, array, b, static_cast<int32_t>(room), length);
@@ -137,7 +138,7 @@ void CopyInto(RecordInstance& to, const RecordInstance& from) {
   if (from.bytes.size() < to.bytes.size() || from.fieldArrays.size() < to.fieldArrays.size())
     Fail("Stream read error: the source record is shorter than the destination");
   if (&to == &from) return;
-  std::memcpy(to.bytes.data(), from.bytes.data(), static_cast<size_t>(to.bytes.size()));
+  if (to.bytes.size() > 0) std::memcpy(to.bytes.data(), from.bytes.data(), static_cast<size_t>(to.bytes.size()));
   std::copy_n(from.fieldArrays.begin(), to.fieldArrays.size(), to.fieldArrays.begin());
 }
 
@@ -194,8 +195,10 @@ void AssignField(Runtime& rt, int record, int fieldKind, int field, int64_t elem
   EvaluateExpression(rt, v, s);
   RecordInstance& r = rt.Record(record);  // the evaluation may have added records
   if (fieldKind == kFixed) {
+    if (field >= static_cast<int>(r.fieldSizes.size())) Fail("Record field %d does not exist", field);
     int32_t n = r.fieldSizes[field];
     if (!r.bytes.Holds(offset, n)) Fail("Record field %d lies outside the record", field);
+    if (n <= 0) return;
     size_t copy = std::min<size_t>(s.size(), static_cast<size_t>(n));
     std::memcpy(r.bytes.data() + offset, s.data(), copy);
     std::memset(r.bytes.data() + offset + copy, ' ', static_cast<size_t>(n) - copy);

@@ -62,17 +62,24 @@ def main():
         r = subprocess.run([asm, source, "-o", image], capture_output=True)
         if r.returncode != 0:
             sys.exit("assembly failed:\n" + r.stderr.decode(errors="replace"))
-        r = subprocess.run([basil, image] + args, input=stdin, capture_output=True, env=env,
-                           cwd=tmp, timeout=120)
         failures = []
-        if r.stdout != expected:
-            failures.append("standard output differs\n--- expected\n%r\n--- got\n%r" % (expected, r.stdout))
-        if r.returncode != exit_status:
-            failures.append("exit status %d, expected %d" % (r.returncode, exit_status))
-        if stderr_part is not None and stderr_part.encode() not in r.stderr:
-            failures.append("standard error lacks %r" % stderr_part)
-        if stderr_part is None and r.stderr:
-            failures.append("unexpected standard error: %r" % r.stderr)
+        # Once with the decode cache and once through the token interpreter
+        # alone: both must behave the same.
+        for n, (mode, extra) in enumerate((("", {}), (" (interpreted)", {"BASIL_NO_COMPILE": "1"}))):
+            cwd = os.path.join(tmp, "run%d" % n)  # each run starts in an empty folder
+            os.mkdir(cwd)
+            r = subprocess.run([basil, image] + args, input=stdin, capture_output=True,
+                               env=dict(env, **extra), cwd=cwd, timeout=120)
+            if r.stdout != expected:
+                failures.append("standard output differs%s\n--- expected\n%r\n--- got\n%r" % (mode, expected, r.stdout))
+            if r.returncode != exit_status:
+                failures.append("exit status %d, expected %d%s" % (r.returncode, exit_status, mode))
+            if stderr_part is not None and stderr_part.encode() not in r.stderr:
+                failures.append("standard error lacks %r%s" % (stderr_part, mode))
+            if stderr_part is None and r.stderr:
+                failures.append("unexpected standard error%s: %r" % (mode, r.stderr))
+            if failures:
+                break
         failures += round_trip(asm, dis, image, tmp)
         if failures:
             sys.exit("\n".join(failures) + "\nstderr: " + r.stderr.decode(errors="replace"))

@@ -4,17 +4,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/limits.h"
 #include "engine/loader.h"
+#include "engine/lowmem.h"
 #include "eval/evaluate.h"
 #include "interp/dispatch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace basil;
-  static bool ready = (InitDispatch(), InitEvaluator(), true);
+  static bool ready = [] {
+    InitDispatch();
+    InitEvaluator();
+    // Small limits keep every input's memory and time bounded.
+    SetLowMemoryLimit(size_t{256} << 20);
+    gMaxElements = 1 << 20;
+    gMaxFixedLength = 1 << 16;
+    return true;
+  }();
   (void)ready;
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
-  rt->stepBudget = 20000;
+  rt->stepBudget = 2000;
   rt->sandboxed = true;
   InitialiseRunTime(*rt);
   char name[] = "fuzz";

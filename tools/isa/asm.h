@@ -23,7 +23,7 @@ std::string Disassemble(const std::vector<uint8_t>& image);
 // The image of a file: an image file with its trailer, or an executable
 // with an image appended (bound engine or a program made for the original
 // engine). Returns false when the file holds no image. A file that is not
-// an ELF file and whose trailer does not fit is taken as a bare image.
+// an ELF file and has no trailer that fits is taken as a bare image.
 bool ImageOfFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& image);
 
 }  // namespace basil::isa

@@ -313,7 +313,10 @@ bool ImageOfFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& image) 
   if (elfEnd != 0 && file.size() <= elfEnd) return false;  // an engine with nothing appended
   std::string error;
   uint32_t trailer;
-  return ExtractImage(file, image, error, trailer) && trailer != 0;
+  if (ExtractImage(file, image, error, trailer) && trailer != 0) return true;
+  if (elfEnd != 0) return false;
+  image = file;  // no trailer that fits: a bare image
+  return !image.empty();
 }
 
 }  // namespace basil::isa

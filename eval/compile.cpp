@@ -6,6 +6,7 @@
 #include "engine/reader.h"
 #include "eval/arith.h"
 #include "eval/arrays.h"
+#include "eval/builtin_nodes.h"
 #include "eval/compiled.h"
 #include "eval/evaluate.h"
 #include "eval/nodes.h"
@@ -305,8 +306,19 @@ void Compiler::Builtin(int fn) {
     case 24: PushNum(Num<UnaryNode<AbsoluteValue>>(NumberArgument())); return;
     case 32: case 71: PushNum(Num<UnaryNode<IntegerPart>>(NumberArgument())); return;
     case 66: PushNum(Num<UnaryNode<Sign>>(NumberArgument())); return;
-    default: throw Refused{};
+    default: break;
   }
+  // The functions of the plain table whose result kind is fixed.
+  const PlainBuiltin* row = PlainBuiltinRow(fn);
+  if (!row || row->result == 'V') throw Refused{};
+  PlainCall call{row};
+  for (int i = 0; row->arguments[i]; ++i) {
+    CompiledExpr e = Expression();
+    call.num[i] = e.num;
+    call.str[i] = e.str;
+  }
+  if (row->result == 'S') PushStr(Text<PlainTextNode>(call));
+  else PushNum(Num<PlainNumberNode>(call));
 }
 
 CompiledExpr Compiler::Expression() {

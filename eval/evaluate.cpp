@@ -20,6 +20,8 @@ static void (*const kFamilies[])() = {
     RegisterOperandTokens,
     RegisterOperators,
     RegisterArrayBuiltins,
+    RegisterNumericBuiltins,
+    RegisterStringBuiltins,
     RegisterCallTokens,
     RegisterStateBuiltins, RegisterAddressBuiltins, RegisterPlatformBuiltins,
 };

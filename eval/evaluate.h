@@ -55,6 +55,8 @@ void InitEvaluator();
 void RegisterOperandTokens();
 void RegisterOperators();
 void RegisterArrayBuiltins();
+void RegisterNumericBuiltins();
+void RegisterStringBuiltins();
 void RegisterStateBuiltins(), RegisterAddressBuiltins(), RegisterPlatformBuiltins();
 
 }  // namespace basil

@@ -20,57 +20,67 @@ int32_t Position(size_t found) { return found == npos ? 0 : int32_t(found + 1); 
 
 }  // namespace
 
-std::string LeftPart(std::string_view s, double count) {
+std::string_view LeftPart(std::string_view s, double count) {
   int32_t n = Round(count);
   if (n <= 0) return {};
-  return std::string(s.substr(0, size_t(n)));
+  return s.substr(0, size_t(n));
 }
 
-std::string RightPart(std::string_view s, double count) {
+std::string_view RightPart(std::string_view s, double count) {
   int32_t n = Round(count);
   if (n <= 0) return {};
   // The start is kept in 16 bits, so on strings longer than 32767 characters
   // it can wrap to a start <= 0, which gives the whole string.
   auto start = int16_t(uint16_t(uint32_t(int64_t(Length(s)) - n + 1)));
-  if (start <= 0) return std::string(s);
+  if (start <= 0) return s;
   if (start > Length(s)) return {};
-  return std::string(s.substr(size_t(start - 1), size_t(n)));
+  return s.substr(size_t(start - 1), size_t(n));
 }
 
-std::string MiddlePart(std::string_view s, double start, double count) {
+std::string_view MiddlePart(std::string_view s, double start, double count) {
   int32_t from = std::max(Round(start), 1), n = Round(count);
   if (n <= 0 || from > Length(s)) return {};
-  return std::string(s.substr(size_t(from - 1), size_t(n)));
+  return s.substr(size_t(from - 1), size_t(n));
 }
 
-std::string CharacterText(double code) { return std::string(1, char(Round(code) & 0xFF)); }
+std::string_view TrimLeft(std::string_view s) {
+  size_t first = s.find_first_not_of(' ');
+  return first == npos ? std::string_view() : s.substr(first);
+}
+
+std::string_view TrimRight(std::string_view s) {
+  size_t last = s.find_last_not_of(' ');
+  return last == npos ? std::string_view() : s.substr(0, last + 1);
+}
+
+char CharacterByte(double code) { return char(Round(code) & 0xFF); }
+
+std::string CharacterText(double code) { return std::string(1, CharacterByte(code)); }
 
 int32_t CharacterCode(std::string_view s) {
   return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
 }
 
+void UpperCaseInPlace(char* bytes, size_t length) {
+  for (char* c = bytes; c != bytes + length; ++c)
+    if (*c >= 'a' && *c <= 'z') *c = char(*c - 'a' + 'A');
+}
+
+void LowerCaseInPlace(char* bytes, size_t length) {
+  for (char* c = bytes; c != bytes + length; ++c)
+    if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');
+}
+
 std::string UpperCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  UpperCaseInPlace(out.data(), out.size());
   return out;
 }
 
 std::string LowerCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  LowerCaseInPlace(out.data(), out.size());
   return out;
-}
-
-std::string TrimLeft(std::string_view s) {
-  size_t first = s.find_first_not_of(' ');
-  return first == npos ? std::string() : std::string(s.substr(first));
-}
-
-std::string TrimRight(std::string_view s) {
-  size_t last = s.find_last_not_of(' ');
-  return last == npos ? std::string() : std::string(s.substr(0, last + 1));
 }
 
 std::string ReversedText(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
@@ -149,6 +159,9 @@ std::string ConvertBase(std::string_view s, double from, double to) {
   for (size_t i = 0; i < n; ++i) {
     int c = static_cast<unsigned char>(s[n - 1 - i]);
     int digit = c > '9' ? c - 55 : c - 48;
+    // A zero digit adds nothing, even where the power of the base is beyond
+    // the double range (a long run of leading zeros).
+    if (digit == 0) continue;
     sum += uint32_t(Round(std::pow(double(base_from), double(i)) * digit));
   }
   auto value = int32_t(sum);

@@ -15,17 +15,23 @@ inline constexpr int kMaxRepeatedCodeLength = 2048;
 // Highest position at which string minus still finds an occurrence.
 inline constexpr size_t kMaxMinusPosition = 32767;
 
-std::string LeftPart(std::string_view s, double count);                // first Round(count)
+// The part functions return a view into s, so that a caller holding s in a
+// shared string can hand back the same string when the part is all of it.
+std::string_view LeftPart(std::string_view s, double count);             // first Round(count)
 // Last Round(count) characters. The start length - count + 1 is computed in
 // 16 bits; a start <= 0 gives the whole string.
-std::string RightPart(std::string_view s, double count);
-std::string MiddlePart(std::string_view s, double start, double count);  // start < 1 counts as 1
-std::string CharacterText(double code);                                  // low 8 bits of Round(code)
+std::string_view RightPart(std::string_view s, double count);
+std::string_view MiddlePart(std::string_view s, double start, double count);  // start < 1 counts as 1
+std::string_view TrimLeft(std::string_view s);                           // spaces (byte 32) only
+std::string_view TrimRight(std::string_view s);
+char CharacterByte(double code);                                         // low 8 bits of Round(code)
+std::string CharacterText(double code);
 int32_t CharacterCode(std::string_view s);                               // first byte, 0 when empty
-std::string UpperCase(std::string_view s);                               // ASCII letters only
+// Case changes of ASCII letters only, in place or on a copy.
+void UpperCaseInPlace(char* bytes, size_t length);
+void LowerCaseInPlace(char* bytes, size_t length);
+std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
-std::string TrimLeft(std::string_view s);                                // spaces (byte 32) only
-std::string TrimRight(std::string_view s);
 std::string ReversedText(std::string_view s);
 std::string Spaces(double count);                                        // Trunc(count) spaces
 

@@ -22,6 +22,7 @@ static void (*const kFamilies[])() = {
     RegisterOutputStatements,
     RegisterDeclarations,
     RegisterAssignments,
+    RegisterNumberSettings,
     RegisterCallStatements,
     RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
     RegisterMemoryStatements, RegisterSortStatement,

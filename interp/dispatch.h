@@ -26,6 +26,7 @@ void RunStatements(Runtime& rt);
 // The statement families; each registers its table entries.
 void RegisterFlowStatements();
 void RegisterOutputStatements();
+void RegisterNumberSettings();
 void RegisterSystemStatements(), RegisterFileStatements(), RegisterSoundStatements(),
     RegisterMemoryStatements(), RegisterSortStatement();
 

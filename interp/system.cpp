@@ -1,6 +1,6 @@
-// System statements: sleeping, the random seed, the number format, other
-// programs, environment variables, command-line parameters, the message
-// queue, window messages and cursors, and the library lists.
+// System statements: sleeping, other programs, environment variables,
+// command-line parameters, the message queue, window messages and cursors,
+// and the library lists.
 #include <time.h>
 
 #include <cerrno>
@@ -10,8 +10,6 @@
 #include "engine/convert.h"
 #include "engine/reader.h"
 #include "eval/evaluate.h"
-#include "eval/numtext.h"
-#include "eval/random.h"
 #include "eval/strfuncs.h"
 #include "interp/dispatch.h"
 #include "platform/desktop.h"
@@ -33,26 +31,6 @@ bool SleepSeconds(Runtime& rt) {
   if (ms <= 0 || rt.sandboxed) return true;
   timespec left{ms / 1000, (ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-  return true;
-}
-
-// 24: reseeds from the clock, then takes the seed when one is given.
-bool RandomizeSeed(Runtime& rt) {
-  RandomizeFromClock();
-  if (ReadByte(rt) != 11) SetRandomState(static_cast<uint32_t>(EvaluateInt(rt)));
-  return true;
-}
-
-// 60: the first character of a string, or the character with the low 8 bits
-// of a number's code. An empty string leaves the separator as it is.
-bool SetSeparator(Runtime& rt) {
-  double number;
-  Str text;
-  if (EvaluateExpression(rt, number, text)) {
-    if (!text.empty()) SetDecimalSeparator(text.data()[0]);
-  } else {
-    SetDecimalSeparator(static_cast<char>(TruncInt32(number) & 0xFF));
   }
   return true;
 }
@@ -148,7 +126,6 @@ bool ForgetLibrary(Runtime& rt) {
 
 void RegisterSystemStatements() {
   gKeywords[13] = SleepSeconds;
-  gKeywords[24] = RandomizeSeed;
   gKeywords[26] = SetScreenCursor;
   gKeywords[32] = RunProgram;
   gKeywords[33] = ExecuteCommand;
@@ -157,7 +134,6 @@ void RegisterSystemStatements() {
   gKeywords[47] = WindowMessage;
   gKeywords[48] = WindowMessage;
   gKeywords[58] = SetEnvironment;
-  gKeywords[60] = SetSeparator;
   gKeywords[62] = SetParameter;
   gKeywords[67] = SetScreenCursorImage;
   gKeywords[70] = ForgetLibrary;

@@ -7,7 +7,6 @@
 
 #include "engine/loader.h"
 #include "eval/evaluate.h"
-#include "eval/random.h"
 #include "interp/dispatch.h"
 #include "tools/isa/asm.h"
 
@@ -120,12 +119,6 @@ TEST(ProgramState, ForgetLibraryIgnoresCase) {
   ASSERT_EQ(rt->libraryNames.size(), 2u);
   EXPECT_EQ(rt->libraryNames[1], Str("GDI32.DLL"));
   EXPECT_EQ(rt->libraryHandles, (std::vector<intptr_t>{11, 33}));
-}
-
-TEST(ProgramState, RandomizeTakesTheSeed) {
-  auto rt = Load("randomize yes [lit double 12345.9]", 0);
-  RunStatements(*rt);
-  EXPECT_EQ(RandomState(), 12345u);
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ TEST(StrFuncs, HexAndBase) {
   // A digit string too long for the powers of its base overflows Round.
   EXPECT_EQ(ErrorOf([] { ConvertBase(std::string(400, '1'), 10, 2); }),
             "Invalid floating point operation");
+  // Zero digits add nothing, however far beyond the double range their
+  // power of the base lies.
+  EXPECT_EQ(ConvertBase(std::string(400, '0') + "11", 10, 2), "1011");
 }
 
 TEST(StrFuncs, EditOperations) {

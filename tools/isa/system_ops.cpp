@@ -14,11 +14,6 @@ void TwoExprs(Codec& c) { c.Expr(); c.Expr(); }
 void ThreeExprs(Codec& c) { for (int i = 0; i < 3; ++i) c.Expr(); }
 void FourExprs(Codec& c) { for (int i = 0; i < 4; ++i) c.Expr(); }
 
-// randomize: a flag byte, then the seed unless it is "no".
-void Randomize(Codec& c) {
-  if (c.U8(&kFlags) != 11) c.Expr();
-}
-
 // sort KIND NUMBER subs KIND NUMBER subs [direction]
 void Sort(Codec& c) {
   for (int i = 0; i < 2; ++i) {
@@ -66,7 +61,7 @@ void VariantType(Codec& c) {
 void AddSystemOps(Isa& isa) {
   auto& s = isa.statements;
   for (const char* name : {"sleep", "screencursor", "chdir", "chdrive", "mkdir", "rmdir", "delete", "run",
-                           "exec", "setenv", "setdecimal", "forgetlib"})
+                           "exec", "setenv", "forgetlib"})
     s.Describe(name, OneExpr);
   for (const char* name : {"rename", "playsound", "dropmessage", "portout.word", "saveresource", "setparam",
                            "portout.byte", "cursorimage", "tone"})
@@ -74,7 +69,6 @@ void AddSystemOps(Isa& isa) {
   for (const char* name : {"memcopy", "memfill"}) s.Describe(name, ThreeExprs);
   for (const char* name : {"sendmessage", "postmessage"}) s.Describe(name, FourExprs);
   s.Describe("doevents", None);
-  s.Describe("randomize", Randomize);
   s.Describe("sort", Sort);
   s.Describe("playresource", PlayResource);
 

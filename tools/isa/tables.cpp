@@ -52,6 +52,7 @@ const Op* OpTable::FindPrefix(const std::vector<uint8_t>& prefix) const {
 static void (*const kFamilies[])(Isa&) = {
     AddCoreOps,
     AddValueOps,
+    AddBuiltinOps,
     AddFlowOps,
     AddSystemOps,
 };

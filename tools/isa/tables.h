@@ -39,6 +39,7 @@ const Isa& TheIsa();
 // Families add their entries here; the list is in tables.cpp.
 void AddCoreOps(Isa& isa);
 void AddValueOps(Isa& isa);
+void AddBuiltinOps(Isa& isa);
 void AddFlowOps(Isa& isa);
 void AddSystemOps(Isa& isa);
 

@@ -275,7 +275,7 @@ void Compiler::Token(uint8_t t) {
       auto subs = Subscripts();
       if (kind == kString) PushStr(Text<StrElementNode>(number, std::move(subs)));
       else if (kind == kFixed) PushStr(Text<FixedElementNode>(number, std::move(subs)));
-      else PushNum(ByKind<ElementNode>(*this, kind, number, std::move(subs)));
+      else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
       return;
     }
     case 12: {  // parameter of the running routine

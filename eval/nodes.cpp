@@ -28,6 +28,14 @@ int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<co
   return static_cast<int32_t>(static_cast<uint32_t>(d.d[0]) + acc * width);
 }
 
+FastSubscript FastSubscript::For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs) {
+  FastSubscript f;
+  if (subs.size() != 1 || kind < 0 || kind > 8 || number < 0 || number >= kMaxArrays) return f;
+  f.d = &rt.descriptors[kind][number];
+  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(subs[0])) f.longOffset = g->offset;
+  return f;
+}
+
 Str StrLocalNode::Eval(Runtime& rt) const {
   LocalStores& l = rt.Locals();
   if (index < 0 || index >= static_cast<int>(l.strings.size())) UndeclaredScalar(false, kString, index);

@@ -67,12 +67,36 @@ template <int K> struct ParamNode : NumNode {
 // Element position from compiled subscripts, as ElementPosition computes it.
 int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
 
+// The common case, decided when compiling: one subscript into an array of
+// kind 0-8, whose descriptor sits at a fixed place in the run-time state;
+// a subscript that is a long global is read in place.
+struct FastSubscript {
+  const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
+  int64_t longOffset = -1;        // >= 0: the subscript is that long global
+  static FastSubscript For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+  int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
+    uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
+    double s;
+    if (longOffset >= 0) {
+      const ByteStore& g = rt.scalars[kLong];
+      if (!g.Holds(longOffset, 4)) UndeclaredScalar(true, kLong, static_cast<int>(longOffset / 4));
+      s = LoadKind<kLong>(g.data() + longOffset);
+    } else {
+      s = sub->Eval(rt);
+    }
+    uint32_t t = static_cast<uint32_t>(TruncInt32(s));
+    return static_cast<int32_t>(base + (t + off) * width);
+  }
+};
+
 template <int K> struct ElementNode : NumNode {
   int number;
   std::vector<const NumNode*> subs;
-  ElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  FastSubscript fast;
+  ElementNode(Runtime& rt, int n, std::vector<const NumNode*> s)
+      : number(n), subs(std::move(s)), fast(FastSubscript::For(rt, K, n, subs)) {}
   double Eval(Runtime& rt) const override {
-    int64_t p = CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
     const ByteStore& s = rt.arrays[K];
     if (!s.Holds(p, kKindWidth[K])) return LoadNumber(s, K, p);  // reports the error
     return LoadKind<K>(s.data() + p);

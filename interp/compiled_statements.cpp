@@ -89,12 +89,13 @@ struct AppendText : CompiledStatement {
 struct AssignElementFields : CompiledStatement {
   int number = 0;
   std::vector<const NumNode*> subs;
+  FastSubscript fast;
   const NumNode* value = nullptr;
 };
 
 template <int K> struct AssignElementNumber : AssignElementFields {
   bool Run(Runtime& rt) const override {
-    int64_t p = CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
     double v = value->Eval(rt);
     StoreNumber(rt.arrays[K], K, p, v);
     rt.pos = end;
@@ -276,6 +277,7 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
     auto a = ForKind<AssignElementNumber, AssignElementFields>(kind);
     a->number = number;
     a->subs = std::move(subs);
+    a->fast = FastSubscript::For(rt, kind, number, a->subs);
     a->value = value;
     s = std::move(a);
   } else if (op == 14) {  // setresult

@@ -117,6 +117,16 @@ bool LoopContinues(Runtime& rt) {
   if (rt.loopPos < kLoopRecord) Fail("Next without a counted loop");
   LoopRecord r;
   std::memcpy(&r, rt.loopStack.data() + rt.loopPos - kLoopRecord, kLoopRecord);
+  if (r.scope == 1 && r.kind == kLong) {  // the common loop: a global long
+    ByteStore& store = rt.scalars[kLong];
+    int64_t offset = int64_t{r.index} * 4;
+    if (store.Holds(offset, 4)) {
+      double value = StepInPlace<int32_t>(store.data() + offset, r.step);
+      if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
+      rt.loopPos -= kLoopRecord;
+      return false;
+    }
+  }
   if (IsNumericKind(r.kind)) {
     double value = Stepped(rt, r);
     if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;

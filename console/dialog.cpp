@@ -2,6 +2,8 @@
 // message dialog.
 #include "console/dialog.h"
 
+#include "engine/runtime.h"
+
 namespace basil {
 namespace {
 
@@ -86,6 +88,14 @@ std::string ProgramTitle(std::string_view path) {
   const size_t dot = path.rfind('.');
   if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
   return std::string(path);
+}
+
+std::string ProgramTitle(const Runtime& rt) {
+  return rt.parameters.empty() ? std::string() : ProgramTitle(rt.parameters[0].view());
+}
+
+int ShowProgramDialog(const Runtime& rt, const Dialog& dialog) {
+  return rt.sandboxed ? dialog.buttons[dialog.default_button].result : ShowDialog(dialog);
 }
 
 }  // namespace basil

@@ -11,6 +11,8 @@
 
 namespace basil {
 
+struct Runtime;
+
 // Results of the buttons, as the platform numbers them.
 enum DialogResult : int {
   kResultOk = 1, kResultCancel = 2, kResultAbort = 3, kResultRetry = 4, kResultIgnore = 5,
@@ -44,6 +46,7 @@ Dialog SimpleMessage(std::string_view text, std::string_view title);
 
 // The program's title: its file name without directory and extension.
 std::string ProgramTitle(std::string_view program_path);
+std::string ProgramTitle(const Runtime& rt);  // of parameter 0
 
 // Shows the dialog on the process's console and returns the result of the
 // button chosen.
@@ -51,5 +54,8 @@ int ShowDialog(const Dialog& dialog);
 // Where dialogs are shown; nullptr restores the console's own way.
 using DialogPresenter = int (*)(const Dialog& dialog);
 void SetDialogPresenter(DialogPresenter presenter);
+// ShowDialog for a running program; a sandboxed run (fuzzing) shows nothing
+// and answers with the default button.
+int ShowProgramDialog(const Runtime& rt, const Dialog& dialog);
 
 }  // namespace basil

@@ -65,6 +65,7 @@ struct Runtime {
   int32_t dataPointer = 0;
   bool closing = false;
   bool mouseBusy = false;
+  int32_t lastMouseX = 0, lastMouseY = 0;  // recorded by the event dispatch
 
   // --- Global scalar stores, one per value kind.
   ByteStore scalars[8];  // kinds 1..7
@@ -132,6 +133,11 @@ struct Runtime {
   // --- Safety limits (not visible to programs).
   // Statements left before the run is stopped; only fuzzing sets it.
   int64_t stepBudget = INT64_MAX;
+  // Set only by the fuzzer: statements that act outside the engine (start
+  // programs, change files or the environment, write raw memory, sleep,
+  // play sound, print or wait for a dialog's answer) read their operands and
+  // do nothing, so random images stay harmless.
+  bool sandboxed = false;
   // Lowest native stack address the interpreter may reach before it reports
   // "nesting too deep" instead of overflowing.
   const char* stackLimit = nullptr;

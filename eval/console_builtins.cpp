@@ -81,16 +81,12 @@ void RawInput(Runtime& rt, EvalStack& s) {
   s.PushStr(Str(TheConsole().ReadRaw(count)));
 }
 
-std::string Title(const Runtime& rt) {
-  return rt.parameters.empty() ? std::string() : ProgramTitle(rt.parameters[0].view());
-}
-
 // 48: text, caption, style flags; the button pressed.
 void MessageBoxFunction(Runtime& rt, EvalStack& s) {
   const Str text = EvaluateString(rt);
   const Str caption = EvaluateString(rt);
   const int32_t flags = TruncInt32(EvaluateNumber(rt));
-  s.PushNum(ShowDialog(MessageBoxDialog(text.view(), caption.view(), flags)));
+  s.PushNum(ShowProgramDialog(rt, MessageBoxDialog(text.view(), caption.view(), flags)));
 }
 
 // 49: text, dialog type, buttons, help context; the button pressed.
@@ -99,7 +95,7 @@ void MessageDialogFunction(Runtime& rt, EvalStack& s) {
   const int32_t type = RoundInt32(EvaluateNumber(rt));
   const int32_t buttons = RoundInt32(EvaluateNumber(rt));
   RoundInt32(EvaluateNumber(rt));  // the help context: there is no help to show
-  s.PushNum(static_cast<uint16_t>(ShowDialog(MessageDialog(text.view(), type, buttons, Title(rt)))));
+  s.PushNum(static_cast<uint16_t>(ShowProgramDialog(rt, MessageDialog(text.view(), type, buttons, ProgramTitle(rt)))));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ static void (*const kFamilies[])() = {
     RegisterNumericBuiltins,
     RegisterStringBuiltins,
     RegisterCallTokens,
+    RegisterStateBuiltins, RegisterAddressBuiltins, RegisterPlatformBuiltins,
 };
 
 void InitEvaluator() {

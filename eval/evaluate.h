@@ -59,5 +59,6 @@ void RegisterConsoleBuiltins();
 void RegisterFileBuiltins();
 void RegisterNumericBuiltins();
 void RegisterStringBuiltins();
+void RegisterStateBuiltins(), RegisterAddressBuiltins(), RegisterPlatformBuiltins();
 
 }  // namespace basil

@@ -7,15 +7,11 @@
 namespace basil {
 namespace {
 
-std::string Title(const Runtime& rt) {
-  return rt.parameters.empty() ? std::string() : ProgramTitle(rt.parameters[0].view());
-}
-
 // Sub-opcode 1: the text output of the evaluation, so a number shows an
 // empty message.
 bool ShowText(Runtime& rt) {
   const Str text = EvaluateString(rt);
-  ShowDialog(SimpleMessage(text.view(), Title(rt)));
+  ShowProgramDialog(rt, SimpleMessage(text.view(), ProgramTitle(rt)));
   return true;
 }
 
@@ -24,7 +20,7 @@ bool ShowMessageBox(Runtime& rt) {
   const Str text = EvaluateString(rt);
   const Str caption = EvaluateString(rt);
   const int32_t flags = TruncInt32(EvaluateNumber(rt));
-  ShowDialog(MessageBoxDialog(text.view(), caption.view(), flags));
+  ShowProgramDialog(rt, MessageBoxDialog(text.view(), caption.view(), flags));
   return true;
 }
 
@@ -35,7 +31,7 @@ bool ShowMessageDialog(Runtime& rt) {
   const int32_t type = RoundInt32(EvaluateNumber(rt));
   const int32_t buttons = RoundInt32(EvaluateNumber(rt));
   RoundInt32(EvaluateNumber(rt));  // the help context: there is no help to show
-  ShowDialog(MessageDialog(text.view(), type, buttons, Title(rt)));
+  ShowProgramDialog(rt, MessageDialog(text.view(), type, buttons, ProgramTitle(rt)));
   return true;
 }
 

@@ -26,6 +26,8 @@ static void (*const kFamilies[])() = {
     RegisterAssignments,
     RegisterNumberSettings,
     RegisterCallStatements,
+    RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
+    RegisterMemoryStatements, RegisterSortStatement,
 };
 
 void InitDispatch() {

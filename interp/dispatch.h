@@ -29,5 +29,7 @@ void RegisterOutputStatements();
 void RegisterScreenStatements();
 void RegisterDialogStatements();
 void RegisterNumberSettings();
+void RegisterSystemStatements(), RegisterFileStatements(), RegisterSoundStatements(),
+    RegisterMemoryStatements(), RegisterSortStatement();
 
 }  // namespace basil

@@ -75,12 +75,15 @@ bool PrintToStdOut(Runtime& rt) {
   return true;
 }
 
-// Sub-opcode 54.
+// Sub-opcode 54. A sandboxed run (fuzzing) prints nothing.
 bool PrintToPrinter(Runtime& rt) {
   PrinterOutput& printer = Printer();
-  printer.Open();
-  printer.Write(PrintedText(rt));
-  if (LineEndWanted(rt)) printer.Write(kLineEnd);
+  if (!rt.sandboxed) printer.Open();
+  const std::string text = PrintedText(rt);
+  const bool line_end = LineEndWanted(rt);
+  if (rt.sandboxed) return true;
+  printer.Write(text);
+  if (line_end) printer.Write(kLineEnd);
   return true;
 }
 

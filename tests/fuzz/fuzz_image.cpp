@@ -2,10 +2,7 @@
 // Every input must end in a normal end or a run-time error: never a crash,
 // a sanitizer report or a hang (the step budget bounds each run).
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
-
-#include "console/dialog.h"
 
 #include "engine/limits.h"
 #include "engine/loader.h"
@@ -22,16 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetLowMemoryLimit(size_t{256} << 20);
     gMaxElements = 1 << 20;
     gMaxFixedLength = 1 << 16;
-    // No print queue, no dialogs on standard error: printer output is
-    // discarded and every dialog answers with its default button.
-    setenv("BASIL_PRINTER_FILE", "/dev/null", 1);
-    SetDialogPresenter([](const Dialog& d) { return d.buttons[d.default_button].result; });
     return true;
   }();
   (void)ready;
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
   rt->stepBudget = 2000;
+  rt->sandboxed = true;
   InitialiseRunTime(*rt);
   char name[] = "fuzz";
   CollectParameters(*rt, 0, nullptr, name);

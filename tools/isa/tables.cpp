@@ -55,6 +55,7 @@ static void (*const kFamilies[])(Isa&) = {
     AddBuiltinOps,
     AddFlowOps,
     AddConsoleOps,
+    AddSystemOps,
 };
 
 const Isa& TheIsa() {

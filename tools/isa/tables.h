@@ -42,6 +42,7 @@ void AddValueOps(Isa& isa);
 void AddBuiltinOps(Isa& isa);
 void AddFlowOps(Isa& isa);
 void AddConsoleOps(Isa& isa);
+void AddSystemOps(Isa& isa);
 
 extern const Names kParamKinds;  // value kinds, arr.KIND (13-22), record (29)
 

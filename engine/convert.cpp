@@ -8,6 +8,7 @@ namespace basil {
 
 int64_t gMaxElements = int64_t{1} << 28;
 int32_t gMaxFixedLength = 1 << 24;
+int64_t gElementsLeft = INT64_MAX;
 
 int32_t FixedLength(double length) {
   int32_t n = TruncInt32(length);

@@ -8,6 +8,9 @@ namespace basil {
 
 // Elements one array declaration or list growth may ask for.
 extern int64_t gMaxElements;
+// Elements all declarations of the run may still ask for (unlimited unless
+// the fuzzing harness sets it for each input).
+extern int64_t gElementsLeft;
 // Declared length of one fixed-length string or record field.
 extern int32_t gMaxFixedLength;
 

@@ -54,6 +54,10 @@ double FloatElement(Runtime& rt, const Descriptor& desc, double* flatOut) {
 int32_t Bounds::Count() const {
   double t = std::trunc(total);
   if (t > static_cast<double>(gMaxElements)) Fail("Array of %.0f elements is too large", t);
+  if (t > 0) {
+    if (t > static_cast<double>(gElementsLeft)) Fail("Out of memory: arrays of too many elements");
+    gElementsLeft -= static_cast<int64_t>(t);
+  }
   return t < 0 ? 0 : static_cast<int32_t>(t);
 }
 

@@ -46,6 +46,8 @@ void BuildFields(Runtime& rt, RecordInstance& r, int32_t elements) {
       int32_t count = b.Count();
       int64_t room = int64_t{count} * std::max(elements, 1);
       if (room > gMaxElements) Fail("Record array field of %lld elements is too large", static_cast<long long>(room));
+      if (room > gElementsLeft) Fail("Out of memory: arrays of too many elements");
+      gElementsLeft -= room;
       int32_t first = 0;
       if (elementKind >= 0 && elementKind <= kVariant) {
         AppendArrayRun(rt, elementKind, array, b, static_cast<int32_t>(room), length);

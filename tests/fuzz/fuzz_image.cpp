@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
+  gElementsLeft = 1 << 22;  // per input: declarations cannot run away
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
   rt->stepBudget = 2000;

@@ -21,7 +21,7 @@ namespace {
 
 const CompiledExpr kNotCompiled;
 
-struct Refused {};  // the expression stays with the token interpreter
+using Refused = NotCompiled;
 
 // A compile-time operand: exactly one of the two is set.
 struct Operand {
@@ -29,9 +29,9 @@ struct Operand {
   const StrNode* str = nullptr;
 };
 
-class Compiler {
+class Compiler : public CompileReader {
  public:
-  Compiler(Runtime& rt, CodeCache& cache, int32_t pos) : rt_(rt), cache_(cache), pos_(pos) {}
+  Compiler(Runtime& rt, CodeCache& cache, int32_t pos) : CompileReader(rt, pos), rt_(rt), cache_(cache) {}
 
   // Compiles the expression at the read position; sets its end.
   CompiledExpr Expression();
@@ -50,17 +50,6 @@ class Compiler {
     return raw;
   }
 
-  uint8_t Byte() {
-    if (pos_ >= rt_.size) throw Refused{};
-    return rt_.code[pos_++];
-  }
-  template <class T> T Raw() {
-    if (pos_ > rt_.size - static_cast<int32_t>(sizeof(T))) throw Refused{};
-    T v;
-    std::memcpy(&v, rt_.code + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return v;
-  }
   const NumNode* NumberArgument() {
     CompiledExpr e = Expression();
     if (!e.num) throw Refused{};
@@ -78,7 +67,6 @@ class Compiler {
     for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(NumberArgument());
     return subs;
   }
-  int32_t pos() const { return pos_; }
   bool pure = true;
 
  private:
@@ -102,7 +90,6 @@ class Compiler {
 
   Runtime& rt_;
   CodeCache& cache_;
-  int32_t pos_;
   std::vector<const NumNode*> nums_;
   std::vector<const StrNode*> strs_;
   uint8_t kind_ = 1;

@@ -9,6 +9,7 @@
 // most built-in functions) leaves the expression to the token interpreter.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,33 @@ inline bool RunCompiled(Runtime& rt, const CompiledExpr& c, double& number, Str&
   rt.pos = c.end;
   return false;
 }
+
+// Thrown while compiling: the code stays with the interpreter.
+struct NotCompiled {};
+
+// Reads operands from the image while compiling, without running anything;
+// reading past the end gives up on compiling.
+class CompileReader {
+ public:
+  CompileReader(const Runtime& rt, int32_t pos) : image_(rt.code), size_(rt.size), pos_(pos) {}
+  uint8_t Byte() {
+    if (pos_ >= size_) throw NotCompiled{};
+    return image_[pos_++];
+  }
+  template <class T> T Raw() {
+    if (pos_ > size_ - static_cast<int32_t>(sizeof(T))) throw NotCompiled{};
+    T v;
+    std::memcpy(&v, image_ + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return v;
+  }
+  int32_t pos() const { return pos_; }
+
+ protected:
+  const uint8_t* image_;
+  int32_t size_;
+  int32_t pos_;
+};
 
 // Switches the decode cache off (for tests that compare both paths).
 extern bool gCompileExpressions;

@@ -182,23 +182,13 @@ struct Return : CompiledStatement {
   }
 };
 
-struct Refused {};
+using Refused = NotCompiled;
 
-// Reads the image at compile time without running anything.
-class Decoder {
+// Reads a statement's operands at compile time, its expressions from the
+// expression cache.
+class Decoder : public CompileReader {
  public:
-  Decoder(Runtime& rt, int32_t pos) : rt_(rt), pos_(pos) {}
-  uint8_t Byte() {
-    if (pos_ >= rt_.size) throw Refused{};
-    return rt_.code[pos_++];
-  }
-  template <class T> T Raw() {
-    if (pos_ > rt_.size - static_cast<int32_t>(sizeof(T))) throw Refused{};
-    T v;
-    std::memcpy(&v, rt_.code + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return v;
-  }
+  Decoder(Runtime& rt, int32_t pos) : CompileReader(rt, pos), rt_(rt) {}
   const CompiledExpr& Expression() {
     const CompiledExpr* e = CompiledAt(rt_, pos_);
     if (!e) throw Refused{};
@@ -217,11 +207,9 @@ class Decoder {
     for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(Number());
     return subs;
   }
-  int32_t pos() const { return pos_; }
 
  private:
   Runtime& rt_;
-  int32_t pos_;
 };
 
 // The statement for a numeric kind; its fields live in the base F.

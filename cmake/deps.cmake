@@ -2,10 +2,13 @@
 # pkg-config targets to BASIL_PLATFORM_LIBS here.
 set(BASIL_PLATFORM_LIBS "")
 
-# Audio: OpenAL Soft plays, libsndfile decodes.
-pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# Audio: OpenAL Soft plays, libsndfile decodes. Only their headers are used
+# at build time: platform/audio_libs opens the libraries when a sound first
+# needs them, so that programs without sound start without loading them.
+pkg_check_modules(OPENAL REQUIRED openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-list(APPEND BASIL_PLATFORM_LIBS PkgConfig::OPENAL PkgConfig::SNDFILE)
+include_directories(SYSTEM ${OPENAL_INCLUDE_DIRS} ${SNDFILE_INCLUDE_DIRS})
+list(APPEND BASIL_PLATFORM_LIBS ${CMAKE_DL_LIBS})
 
 # platform/key_decoder: terminal key sequences.
 pkg_check_modules(TERMKEY REQUIRED IMPORTED_TARGET termkey)
@@ -16,3 +19,5 @@ list(APPEND BASIL_PLATFORM_LIBS PkgConfig::TERMKEY)
 set(BASIL_TEST_LIBS "")
 pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 list(APPEND BASIL_TEST_LIBS PkgConfig::VTERM)
+# The sound tests read back what the engine recorded.
+list(APPEND BASIL_TEST_LIBS PkgConfig::SNDFILE)

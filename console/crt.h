@@ -161,7 +161,13 @@ class Crt {
   std::unique_ptr<ConsoleOutput> output_;
   std::unique_ptr<ConsoleInput> input_;
   std::array<ConsoleCell, kScreenCells> screen_;
-  std::array<Page, kPages> pages_{};
+  // The saved pages, zero-filled when first used: most programs never use
+  // them, and a program's start should not pay for clearing them.
+  std::unique_ptr<std::array<Page, kPages>> pages_;
+  std::array<Page, kPages>& Pages() {
+    if (!pages_) pages_ = std::make_unique<std::array<Page, kPages>>();
+    return *pages_;
+  }
   uint16_t attribute_ = kInitialAttribute;
   int cursor_row_ = 0, cursor_col_ = 0;  // live cursor, 0-based
   int page_row_ = 0, page_col_ = 0;      // remembered cursor for WriteToPage

@@ -46,36 +46,36 @@ int Crt::PeekScreenAt(int row, int column, int which) const {
 
 void Crt::PokePage(int page, int offset, int value) {
   if (!ValidPage(page) || !InPage(offset)) return;
-  Replace(pages_[page][CellOf(offset)], offset, value);
+  Replace(Pages()[page][CellOf(offset)], offset, value);
 }
 
 int Crt::PeekPage(int page, int offset) const {
-  if (!ValidPage(page) || !InPage(offset)) return 0;
-  return Read(pages_[page][CellOf(offset)], offset);
+  if (!ValidPage(page) || !InPage(offset) || !pages_) return 0;  // unused pages hold zeros
+  return Read((*pages_)[page][CellOf(offset)], offset);
 }
 
 void Crt::SavePage(int page) {
   if (!ValidPage(page)) return;
   for (int i = 0; i < kScreenCells; ++i) {
-    pages_[page][i] = ConsoleCell{screen_[i].ch, 0, screen_[i].attr};
+    Pages()[page][i] = ConsoleCell{screen_[i].ch, 0, screen_[i].attr};
   }
 }
 
 void Crt::CopyPage(int source, int target) {
   if (!ValidPage(source) || !ValidPage(target)) return;
   if (target != 0) {
-    pages_[target] = pages_[source];
+    Pages()[target] = Pages()[source];
     return;
   }
   for (int i = 0; i < kScreenCells; ++i) {
-    screen_[i] = ConsoleCell{pages_[source][i].ch, 0, pages_[source][i].attr};
+    screen_[i] = ConsoleCell{Pages()[source][i].ch, 0, Pages()[source][i].attr};
   }
   Show();
 }
 
 void Crt::WriteToPage(int page, std::string_view text) {
   if (!ValidPage(page)) return;
-  Page& cells = pages_[page];
+  Page& cells = Pages()[page];
   // 64-bit so that a remembered cursor far off the page cannot overflow.
   int64_t at = int64_t{page_row_} * kColumns + page_col_;
   for (unsigned char ch : text) {

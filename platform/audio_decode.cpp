@@ -1,6 +1,6 @@
 #include "platform/audio_decode.h"
 
-#include <sndfile.h>
+#include "platform/audio_libs.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,7 +32,7 @@ int SourceBits(int format) {
 }
 
 struct CloseSndFile {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  void operator()(SNDFILE* file) const { SndFile()->sf_close(file); }
 };
 
 std::optional<Pcm> Decode(SNDFILE* opened, const SF_INFO& info) {
@@ -48,7 +48,7 @@ std::optional<Pcm> Decode(SNDFILE* opened, const SF_INFO& info) {
       std::clamp<sf_count_t>(info.frames, 0, sf_count_t{1} << 22) * pcm.channels));
 
   std::vector<short> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
-  for (sf_count_t got; (got = sf_readf_short(file.get(), chunk.data(), kChunkFrames)) > 0;) {
+  for (sf_count_t got; (got = SndFile()->sf_readf_short(file.get(), chunk.data(), kChunkFrames)) > 0;) {
     const auto frames = static_cast<std::size_t>(got);
     if (pcm.samples.size() + frames * pcm.channels > kMaxSamples) return std::nullopt;
     if (info.channels <= 2) {
@@ -99,18 +99,18 @@ struct MemoryReader {
 }  // namespace
 
 std::optional<Pcm> DecodeFile(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  if (!SndFile() || path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
   SF_INFO info{};
-  return Decode(sf_open(path.c_str(), SFM_READ, &info), info);
+  return Decode(SndFile()->sf_open(path.c_str(), SFM_READ, &info), info);
 }
 
 std::optional<Pcm> DecodeMemory(std::string_view image) {
-  if (image.empty()) return std::nullopt;
+  if (!SndFile() || image.empty()) return std::nullopt;
   SF_VIRTUAL_IO io{MemoryReader::Length, MemoryReader::Seek, MemoryReader::Read,
                    MemoryReader::Write, MemoryReader::Tell};
   MemoryReader reader{image};
   SF_INFO info{};
-  return Decode(sf_open_virtual(&io, SFM_READ, &info, &reader), info);
+  return Decode(SndFile()->sf_open_virtual(&io, SFM_READ, &info, &reader), info);
 }
 
 }  // namespace basil::audio

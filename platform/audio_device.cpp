@@ -1,6 +1,5 @@
 #include "platform/audio_device.h"
 
-#include <AL/alc.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,19 +57,20 @@ class QuietStderr {
 };
 
 bool Open(Device& d) {
+  if (!OpenAl()) return false;  // no OpenAL: as without a sound card
   QuietStderr quiet;
-  d.device = alcOpenDevice(nullptr);
+  d.device = Al().alcOpenDevice(nullptr);
   if (!d.device) return false;
-  d.context = alcCreateContext(d.device, nullptr);
-  if (!d.context || !alcMakeContextCurrent(d.context)) {
-    if (d.context) alcDestroyContext(d.context);
-    alcCloseDevice(d.device);
+  d.context = Al().alcCreateContext(d.device, nullptr);
+  if (!d.context || !Al().alcMakeContextCurrent(d.context)) {
+    if (d.context) Al().alcDestroyContext(d.context);
+    Al().alcCloseDevice(d.device);
     d.device = nullptr;
     d.context = nullptr;
     return false;
   }
   ALCint rate = 0;
-  alcGetIntegerv(d.device, ALC_FREQUENCY, 1, &rate);
+  Al().alcGetIntegerv(d.device, ALC_FREQUENCY, 1, &rate);
   d.output.rate = rate > 0 ? rate : 44100;
   return true;
 }
@@ -96,9 +96,9 @@ void CloseAudio() {
   d.searched = false;
   if (!d.context) return;
   while (!d.tracks.empty()) d.tracks.back()->Release();
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(d.context);
-  alcCloseDevice(d.device);
+  Al().alcMakeContextCurrent(nullptr);
+  Al().alcDestroyContext(d.context);
+  Al().alcCloseDevice(d.device);
   d.context = nullptr;
   d.device = nullptr;
 }
@@ -109,10 +109,10 @@ Track::~Track() { Release(); }
 
 void Track::Release() {
   if (!source_) return;
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  alDeleteSources(1, &source_);
-  if (buffer_) alDeleteBuffers(1, &buffer_);
+  Al().alSourceStop(source_);
+  Al().alSourcei(source_, AL_BUFFER, 0);
+  Al().alDeleteSources(1, &source_);
+  if (buffer_) Al().alDeleteBuffers(1, &buffer_);
   source_ = buffer_ = 0;
   auto& tracks = TheDevice().tracks;
   tracks.erase(std::find(tracks.begin(), tracks.end(), this));
@@ -122,53 +122,53 @@ bool Track::Load(const Pcm& pcm) {
   const Output* output = UseOutput();
   if (!output) return false;
   if (!Live()) {
-    alGetError();
-    alGenSources(1, &source_);
-    if (alGetError() != AL_NO_ERROR) {
+    Al().alGetError();
+    Al().alGenSources(1, &source_);
+    if (Al().alGetError() != AL_NO_ERROR) {
       source_ = 0;
       return false;
     }
     TheDevice().tracks.push_back(this);
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    Al().alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    Al().alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
   }
-  alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, 0);
-  if (buffer_) alDeleteBuffers(1, &buffer_);
+  Al().alSourceStop(source_);
+  Al().alSourcei(source_, AL_BUFFER, 0);
+  if (buffer_) Al().alDeleteBuffers(1, &buffer_);
   buffer_ = 0;
   if (pcm.Frames() == 0) return true;  // nothing to hear: the source plays no buffer
 
-  alGetError();
-  alGenBuffers(1, &buffer_);
-  if (alGetError() != AL_NO_ERROR) {
+  Al().alGetError();
+  Al().alGenBuffers(1, &buffer_);
+  if (Al().alGetError() != AL_NO_ERROR) {
     buffer_ = 0;
     return false;
   }
-  alBufferData(buffer_, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+  Al().alBufferData(buffer_, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                pcm.samples.data(), static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)),
                pcm.rate);
-  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
-  if (alGetError() == AL_NO_ERROR) return true;
+  Al().alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
+  if (Al().alGetError() == AL_NO_ERROR) return true;
   Release();
   return false;
 }
 
 ALint Track::State() const {
   ALint state = AL_INITIAL;
-  if (Live()) alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (Live()) Al().alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state;
 }
 
 void Track::Play() {
-  if (Live()) alSourcePlay(source_);
+  if (Live()) Al().alSourcePlay(source_);
 }
 
 void Track::Pause() {
-  if (Live()) alSourcePause(source_);
+  if (Live()) Al().alSourcePause(source_);
 }
 
 void Track::Stop() {
-  if (Live()) alSourceStop(source_);
+  if (Live()) Al().alSourceStop(source_);
 }
 
 void Track::WaitUntilDone() const {

@@ -1,7 +1,7 @@
 // The OpenAL output device shared by the player, the tone and the voices.
 // Internal to platform/.
 #pragma once
-#include <AL/al.h>
+#include "platform/audio_libs.h"
 
 #include "platform/audio_decode.h"
 

@@ -1,5 +1,5 @@
 // The sound player: one wave sound at a time, from a file or from memory.
-#include <AL/al.h>
+#include "platform/audio_libs.h"
 
 #include "platform/audio.h"
 #include "platform/audio_decode.h"
@@ -29,7 +29,7 @@ bool PlaySound(std::uint32_t flags, std::string_view sound) {
   const auto pcm = (flags & kSndMemory) ? DecodeMemory(sound) : DecodeFile(std::string(sound));
   if (!pcm || !player.Load(*pcm)) return false;
   const bool async = flags & kSndAsync;
-  alSourcei(player.source(), AL_LOOPING, async && (flags & kSndLoop) ? AL_TRUE : AL_FALSE);
+  Al().alSourcei(player.source(), AL_LOOPING, async && (flags & kSndLoop) ? AL_TRUE : AL_FALSE);
   player.Play();
   if (!async) player.WaitUntilDone();
   return true;

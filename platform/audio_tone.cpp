@@ -1,5 +1,5 @@
 // The speaker tone: a square wave generated here and looped by OpenAL.
-#include <AL/al.h>
+#include "platform/audio_libs.h"
 
 #include <chrono>
 #include <thread>
@@ -56,7 +56,7 @@ void StartTone(int hz) {
     tone.hz = 0;
     if (!tone.track.Load(SquareWave(hz, output->rate))) return;
     tone.hz = hz;
-    alSourcei(tone.track.source(), AL_LOOPING, AL_TRUE);
+    Al().alSourcei(tone.track.source(), AL_LOOPING, AL_TRUE);
   }
   if (!tone.track.Playing()) tone.track.Play();
 }

@@ -1,6 +1,6 @@
 // Voices: decoded sounds with their own playback settings, for the streaming
 // sound objects.
-#include <AL/al.h>
+#include "platform/audio_libs.h"
 #include <AL/alext.h>
 
 #include <algorithm>
@@ -51,13 +51,13 @@ struct Voice::State {
   }
 
   void ApplyLooping() {
-    if (Ready()) alSourcei(track.source(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    if (Ready()) Al().alSourcei(track.source(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
   }
   void ApplyVolume() {
-    if (Ready()) alSourcef(track.source(), AL_GAIN, static_cast<float>(volume));
+    if (Ready()) Al().alSourcef(track.source(), AL_GAIN, static_cast<float>(volume));
   }
   void ApplyFrequency() {
-    if (Ready()) alSourcef(track.source(), AL_PITCH, static_cast<float>(Rate()) / pcm->rate);
+    if (Ready()) Al().alSourcef(track.source(), AL_PITCH, static_cast<float>(Rate()) / pcm->rate);
   }
   // One channel: the sound moves along the line between the speakers, fully
   // to one side at -1 and 1. Two channels: the far channel moves over to the
@@ -66,12 +66,12 @@ struct Voice::State {
     if (!Ready()) return;
     const auto x = static_cast<float>(pan);  // listener-relative: right is +x, ahead is -z
     if (pcm->channels == 1) {
-      alSource3f(track.source(), AL_POSITION, x, 0, -std::sqrt(1 - x * x));
-    } else if (alIsExtensionPresent("AL_EXT_STEREO_ANGLES")) {
+      Al().alSource3f(track.source(), AL_POSITION, x, 0, -std::sqrt(1 - x * x));
+    } else if (Al().alIsExtensionPresent("AL_EXT_STEREO_ANGLES")) {
       const float shift = x * 2 * kSpeakerAngle;
       const ALfloat angles[2] = {kSpeakerAngle - std::max(shift, 0.0f),     // left, counter-clockwise
                                  -kSpeakerAngle - std::min(shift, 0.0f)};  // right
-      alSourcefv(track.source(), AL_STEREO_ANGLES, angles);
+      Al().alSourcefv(track.source(), AL_STEREO_ANGLES, angles);
     }
   }
 
@@ -111,7 +111,7 @@ void Voice::Play() {
       s.track.Play();
       return;
     default:  // not started, or played to the end: start at the position set
-      alSourcei(s.track.source(), AL_SAMPLE_OFFSET, static_cast<ALint>(s.start_frame));
+      Al().alSourcei(s.track.source(), AL_SAMPLE_OFFSET, static_cast<ALint>(s.start_frame));
       s.start_frame = 0;
       s.track.Play();
   }
@@ -152,7 +152,7 @@ std::int64_t Voice::Position() const {
   std::int64_t frame = s.start_frame;
   if (s.UnderWay()) {
     ALint offset = 0;
-    alGetSourcei(s.track.source(), AL_SAMPLE_OFFSET, &offset);
+    Al().alGetSourcei(s.track.source(), AL_SAMPLE_OFFSET, &offset);
     frame = offset;
   }
   return frame * s.BytesPerFrame();
@@ -164,7 +164,7 @@ void Voice::SetPosition(std::int64_t bytes) {
   const std::int64_t frame =
       std::clamp<std::int64_t>(bytes / s.BytesPerFrame(), 0, std::max<std::int64_t>(s.Frames() - 1, 0));
   if (s.UnderWay())
-    alSourcei(s.track.source(), AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+    Al().alSourcei(s.track.source(), AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
   else
     s.start_frame = frame;
 }

@@ -326,10 +326,24 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
   return s;
 }
 
+// The kinds Compile knows, told from the opcode (and the flow sub-opcode)
+// alone: every other statement is left to its table entry without paying
+// for a refusal.
+bool MayCompile(const Runtime& rt, int32_t at) {
+  switch (rt.code[at]) {
+    case 1: case 3: case 14: return true;
+    case 0: {
+      int sub = at + 1 < rt.size ? rt.code[at + 1] : -1;
+      return sub >= 4 && sub <= 8;
+    }
+    default: return false;
+  }
+}
+
 const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
   StatementCache& cache = *rt.stmtCache;
   std::unique_ptr<CompiledStatement> s;
-  if (gCompileExpressions) {
+  if (gCompileExpressions && MayCompile(rt, at)) {
     try {
       s = Compile(rt, at);
     } catch (const Refused&) {

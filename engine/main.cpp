@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/loader.h"
 #include "engine/startup.h"
+#include "platform/fd_io.h"
 
 namespace {
 
@@ -28,11 +27,24 @@ const char kUsage[] =
     "  --help     show this text\n"
     "  --version  show the engine's version\n";
 
+// Reads the whole file with plain reads: a C++ stream here would set up the
+// standard locales, a good share of an empty program's start-up.
 bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = basil::ReadOnce(fd, chunk, sizeof chunk);
+    if (got <= 0) {
+      int error = errno;
+      close(fd);
+      errno = error;
+      return got == 0;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
 }
 
 std::string AbsolutePath(const char* path) {

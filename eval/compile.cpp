@@ -37,9 +37,9 @@ class Compiler : public CompileReader {
   CompiledExpr Expression();
 
   // Node factory: the cache owns every node.
-  template <class N, class... A> const N* Num(A&&... args) {
+  template <class N, class... A> N* Num(A&&... args) {
     auto node = std::make_unique<N>(std::forward<A>(args)...);
-    const N* raw = node.get();
+    N* raw = node.get();
     cache_.numNodes.push_back(std::move(node));
     return raw;
   }
@@ -112,7 +112,7 @@ template <template <int> class N, class... A> const NumNode* ByKind(Compiler& c,
 // A binary node whose leaf operands are read in place when they are
 // constants, long or double globals, or double parameters.
 template <double (*F)(double, double), class A>
-const NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
+NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(y)) return c.Num<FusedNode<F, A, FromConst>>(a, FromConst{k->v});
   if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(y))
     return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset});
@@ -123,12 +123,18 @@ const NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
   return c.Num<FusedNode<F, A, FromNode>>(a, FromNode{y});
 }
 
-template <double (*F)(double, double)> const NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
+template <double (*F)(double, double)> NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(x)) return FuseRight<F>(c, FromConst{k->v}, y);
   if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
   if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
   if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot}, y);
   return FuseRight<F>(c, FromNode{x}, y);
+}
+
+template <double (*F)(double, double)> NumNode* Comparison(Compiler& c, const NumNode* x, const NumNode* y) {
+  NumNode* n = Fuse<F>(c, x, y);
+  n->truth = true;
+  return n;
 }
 
 void Compiler::Operator(uint8_t t) {
@@ -164,8 +170,8 @@ void Compiler::Operator(uint8_t t) {
   const NumNode* a = PopNum();
   const NumNode* r;
   switch (t) {
-    case 50: r = Fuse<And>(*this, a, b); break;
-    case 51: r = Fuse<Or>(*this, a, b); break;
+    case 50: r = a->truth && b->truth ? Num<TruthNode<false>>(a, b) : Fuse<And>(*this, a, b); break;
+    case 51: r = a->truth && b->truth ? Num<TruthNode<true>>(a, b) : Fuse<Or>(*this, a, b); break;
     case 52: r = Num<BinaryNode<Xor>>(a, b); break;
     case 54: r = Fuse<Add>(*this, a, b); break;
     case 55: r = Fuse<Sub>(*this, a, b); break;
@@ -173,12 +179,12 @@ void Compiler::Operator(uint8_t t) {
     case 57: r = Fuse<Div>(*this, a, b); break;
     case 58: r = Num<BinaryNode<Pow>>(a, b); break;
     case 59: r = Num<BinaryNode<Mod>>(a, b); break;
-    case 60: r = Fuse<Eq>(*this, a, b); break;
-    case 61: r = Fuse<Ne>(*this, a, b); break;
-    case 62: r = Fuse<Gt>(*this, a, b); break;
-    case 63: r = Fuse<Lt>(*this, a, b); break;
-    case 64: r = Fuse<Ge>(*this, a, b); break;
-    case 65: r = Fuse<Le>(*this, a, b); break;
+    case 60: r = Comparison<Eq>(*this, a, b); break;
+    case 61: r = Comparison<Ne>(*this, a, b); break;
+    case 62: r = Comparison<Gt>(*this, a, b); break;
+    case 63: r = Comparison<Lt>(*this, a, b); break;
+    case 64: r = Comparison<Ge>(*this, a, b); break;
+    case 65: r = Comparison<Le>(*this, a, b); break;
     case 70: r = Num<BinaryNode<Shl>>(a, b); break;
     case 71: r = Num<BinaryNode<Shr>>(a, b); break;
     case 72: r = Num<BinaryNode<ModInv>>(a, b); break;

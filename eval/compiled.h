@@ -20,6 +20,9 @@ namespace basil {
 struct NumNode {
   virtual ~NumNode() = default;
   virtual double Eval(Runtime& rt) const = 0;
+  // The value is always a truth value, -1 or 0 (a comparison, or AND/OR of
+  // comparisons): AND and OR of two such need no integer conversion.
+  bool truth = false;
 };
 
 struct StrNode {

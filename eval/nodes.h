@@ -141,7 +141,7 @@ inline bool StrLe(int c) { return c <= 0; }
 template <bool (*T)(int)> struct StrCompareNode : NumNode {
   const StrNode* a;
   const StrNode* b;
-  StrCompareNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
+  StrCompareNode(const StrNode* x, const StrNode* y) : a(x), b(y) { truth = true; }
   double Eval(Runtime& rt) const override {
     Str x = a->Eval(rt);
     Str y = b->Eval(rt);
@@ -276,6 +276,19 @@ template <int K> struct FromGlobal {
 struct FromDoubleParam {
   int slot;
   double Get(Runtime& rt) const { return rt.NumSlot(rt.depth - 1, slot); }
+};
+
+// AND and OR of two truth values: the same result as the bitwise operators
+// on -1 and 0. Both sides are evaluated, left first, as the operators do.
+template <bool kOr> struct TruthNode : NumNode {
+  const NumNode* a;
+  const NumNode* b;
+  TruthNode(const NumNode* x, const NumNode* y) : a(x), b(y) { truth = true; }
+  double Eval(Runtime& rt) const override {
+    bool x = a->Eval(rt) != 0;
+    bool y = b->Eval(rt) != 0;
+    return (kOr ? x || y : x && y) ? -1.0 : 0.0;
+  }
 };
 
 template <double (*F)(double, double), class A, class B> struct FusedNode : NumNode {

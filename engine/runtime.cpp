@@ -59,26 +59,14 @@ static Descriptor& RefArray(std::unique_ptr<Descriptor>* table, int number, cons
 Descriptor& Runtime::VariantArray(int number) { return RefArray(variantArrays, number, "Variant"); }
 Descriptor& Runtime::RecordArray(int number) { return RefArray(recordArrays, number, "Record"); }
 
-[[noreturn]] static void BadSlot(int64_t frame, int slot) {
+void BadFrameSlot(int64_t frame, int slot) {
   Fail("Parameter %d of call depth %lld is outside the parameter frames", slot,
        static_cast<long long>(frame + 1));
 }
 
-double& Runtime::NumSlot(int64_t frame, int slot) {
-  int64_t i = frame * kFrameSlots + slot;
-  if (i < 0 || i >= static_cast<int64_t>(numFrames.size())) BadSlot(frame, slot);
-  return numFrames[i];
-}
-
-Str& Runtime::StrSlot(int64_t frame, int slot) {
-  int64_t i = frame * kFrameSlots + slot;
-  if (i < 0 || i >= static_cast<int64_t>(strFrames.size())) BadSlot(frame, slot);
-  return strFrames[i];
-}
-
 uint8_t& Runtime::TypeKind(int64_t frame, int slot) {
   int64_t i = frame * 33 + slot * 3;
-  if (i < 0 || i + 3 > static_cast<int64_t>(typeFrames.size())) BadSlot(frame, slot);
+  if (i < 0 || i + 3 > static_cast<int64_t>(typeFrames.size())) BadFrameSlot(frame, slot);
   return typeFrames[i];
 }
 

@@ -166,6 +166,21 @@ struct Runtime {
   RecordInstance* NewRecord();
 };
 
+[[noreturn]] void BadFrameSlot(int64_t frame, int slot);
+
+// Every parameter read goes through here: kept inline.
+inline double& Runtime::NumSlot(int64_t frame, int slot) {
+  int64_t i = frame * kFrameSlots + slot;
+  if (i < 0 || i >= static_cast<int64_t>(numFrames.size())) BadFrameSlot(frame, slot);
+  return numFrames[i];
+}
+
+inline Str& Runtime::StrSlot(int64_t frame, int slot) {
+  int64_t i = frame * kFrameSlots + slot;
+  if (i < 0 || i >= static_cast<int64_t>(strFrames.size())) BadFrameSlot(frame, slot);
+  return strFrames[i];
+}
+
 // The process's one run-time state.
 Runtime& TheRuntime();
 

@@ -23,6 +23,20 @@ template <int K> inline double LoadKind(const uint8_t* p) {
   else { double v; std::memcpy(&v, p, 8); return v; }
 }
 
+// Stores into a global double or long, which must be declared; a long
+// takes the truncation, as every store of that kind does.
+template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v) {
+  static_assert(K == kDouble || K == kLong);
+  ByteStore& s = rt.scalars[K];
+  if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+  if constexpr (K == kDouble) {
+    std::memcpy(s.data() + offset, &v, sizeof v);
+  } else {
+    int32_t i = TruncInt32(v);
+    std::memcpy(s.data() + offset, &i, sizeof i);
+  }
+}
+
 struct ConstNode : NumNode {
   double v;
   explicit ConstNode(double value) : v(value) {}
@@ -74,7 +88,8 @@ struct FastSubscript {
   const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
   int64_t longOffset = -1;        // >= 0: the subscript is that long global
   static FastSubscript For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
-  int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
+  // Inlined into every element access: it is most of one.
+  [[gnu::always_inline]] int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
     uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
     double s;
     if (longOffset >= 0) {
@@ -294,10 +309,18 @@ template <bool kOr> struct TruthNode : NumNode {
 template <double (*F)(double, double), class A, class B> struct FusedNode : NumNode {
   A a;
   B b;
-  FusedNode(A x, B y) : a(x), b(y) {}
+  FusedNode(A x, B y) : a(x), b(y) { assigns = true; }
   double Eval(Runtime& rt) const override {
     double x = a.Get(rt);
     return F(x, b.Get(rt));
+  }
+  void AssignDouble(Runtime& rt, int64_t offset) const override {
+    double x = a.Get(rt);
+    StoreGlobalNumber<kDouble>(rt, offset, F(x, b.Get(rt)));
+  }
+  void AssignLong(Runtime& rt, int64_t offset) const override {
+    double x = a.Get(rt);
+    StoreGlobalNumber<kLong>(rt, offset, F(x, b.Get(rt)));
   }
 };
 

@@ -62,6 +62,17 @@ template <int K> struct AssignNumber : AssignNumberFields {
   }
 };
 
+// A global double or long takes a binary node's value: the node evaluates
+// and stores in one call.
+template <int K> struct AssignByNode : AssignNumberFields {
+  bool Run(Runtime& rt) const override {
+    if constexpr (K == kDouble) value->AssignDouble(rt, offset);
+    else value->AssignLong(rt, offset);
+    rt.pos = end;
+    return true;
+  }
+};
+
 struct AssignText : CompiledStatement {
   int index;
   const StrNode* value;
@@ -249,7 +260,10 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
         s = std::move(a);
       }
     } else if (IsNumericKind(kind) && e.num) {
-      auto a = ForKind<AssignNumber, AssignNumberFields>(kind);
+      std::unique_ptr<AssignNumberFields> a;
+      if (e.num->assigns && kind == kDouble) a = std::make_unique<AssignByNode<kDouble>>();
+      else if (e.num->assigns && kind == kLong) a = std::make_unique<AssignByNode<kLong>>();
+      else a = ForKind<AssignNumber, AssignNumberFields>(kind);
       a->offset = int64_t{index} * kKindWidth[kind];
       a->value = e.num;
       s = std::move(a);

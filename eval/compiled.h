@@ -20,11 +20,11 @@ namespace basil {
 struct NumNode {
   virtual ~NumNode() = default;
   virtual double Eval(Runtime& rt) const = 0;
-  // Assignments to a global double or long at byte `offset` of its store,
-  // for the nodes that set `assigns`: they evaluate and store in one call
-  // instead of two. The variable must be declared, as any store checks.
-  virtual void AssignDouble(Runtime& rt, int64_t offset) const {}
-  virtual void AssignLong(Runtime& rt, int64_t offset) const {}
+  // Assignments to a global double or long at byte `offset` of its store:
+  // evaluate, then store (the variable must be declared). Nodes that set
+  // `assigns` do both in this one call instead of two.
+  virtual void AssignDouble(Runtime& rt, int64_t offset) const;
+  virtual void AssignLong(Runtime& rt, int64_t offset) const;
   bool assigns = false;
   // The value is always a truth value, -1 or 0 (a comparison, or AND/OR of
   // comparisons): AND and OR of two such need no integer conversion.

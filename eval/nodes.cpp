@@ -52,6 +52,14 @@ Str FixedElementNode::Eval(Runtime& rt) const {
   return LoadFixed(FixedElement(rt, CompiledPosition(rt, kFixed, number, subs)));
 }
 
+void NumNode::AssignDouble(Runtime& rt, int64_t offset) const {
+  StoreGlobalNumber<kDouble>(rt, offset, Eval(rt));
+}
+
+void NumNode::AssignLong(Runtime& rt, int64_t offset) const {
+  StoreGlobalNumber<kLong>(rt, offset, Eval(rt));
+}
+
 void CallSpec::PassArguments(Runtime& rt) const {
   int64_t frame = rt.depth;
   int slot = 0;

@@ -37,19 +37,7 @@ std::string ToCp437(std::string_view text) {
 
 std::string ToUtf8(std::string_view text) {
   std::string out;
-  for (unsigned char b : text) {
-    const char32_t c = Cp1252ToUnicode(b);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (unsigned char b : text) AppendUtf8(out, Cp1252ToUnicode(b));
   return out;
 }
 

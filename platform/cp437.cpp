@@ -58,7 +58,10 @@ char32_t Cp437ToUnicode(uint8_t byte) {
 }
 
 void AppendCp437AsUtf8(std::string& out, uint8_t byte) {
-  const char32_t c = Cp437ToUnicode(byte);  // always below U+10000
+  AppendUtf8(out, Cp437ToUnicode(byte));  // always below U+10000
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

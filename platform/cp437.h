@@ -10,6 +10,10 @@ namespace basil {
 // arrows, ...); 0 is a blank.
 char32_t Cp437ToUnicode(uint8_t byte);
 
+// Appends the UTF-8 form of a character of the Basic Multilingual Plane
+// (every character the console's code pages hold).
+void AppendUtf8(std::string& out, char32_t code);
+
 // Appends the UTF-8 form of the byte's screen character.
 void AppendCp437AsUtf8(std::string& out, uint8_t byte);
 

@@ -1,0 +1,279 @@
+/* The window layer's boundary: what the engine asks of a windowing toolkit
+ * and what the toolkit tells the engine back.
+ *
+ * Two implementations fill the same table: the null layer inside the engine
+ * (platform/null_gui.cpp: properties kept, nothing drawn, input simulated)
+ * and the Qt 6 layer, a plug-in that the engine opens on first use
+ * (platform/qt/). The engine links its C++ run-time statically and the
+ * plug-in uses the shared one, so nothing but plain C crosses here: integers,
+ * doubles, byte spans and structs of them. No exception crosses either way;
+ * errors are status codes and texts. Bytes returned by the layer stay valid
+ * until the next call into it: copy them at once.
+ *
+ * Text is code page 1252 bytes; colours are 0x00BBGGRR values after the
+ * engine has resolved system colours; coordinates are pixels. A form's
+ * geometry is its client area plus its menu bar in screen coordinates (the
+ * engine keeps the non-client model itself); a child's is relative to its
+ * parent's client area.
+ */
+#ifndef BASIL_PLATFORM_GUI_ABI_H
+#define BASIL_PLATFORM_GUI_ABI_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Raised whenever the table or any struct below changes shape. */
+#define BASIL_GUI_ABI_VERSION 1
+
+typedef uint32_t BasilHandle; /* 0: no object */
+
+typedef struct BasilBytes {
+  const char* data;
+  size_t size;
+} BasilBytes;
+
+/* What the layer can create. Forms, menus and timers arrive first; control
+ * kinds are appended by the classes that need them. */
+enum BasilKind {
+  BASIL_KIND_FORM = 1,
+  BASIL_KIND_MAIN_MENU = 2,  /* a form's menu bar */
+  BASIL_KIND_MENU_ITEM = 3,  /* an action, with a sub-menu once it has items */
+  BASIL_KIND_POPUP_MENU = 4,
+  BASIL_KIND_TIMER = 5,
+  BASIL_KIND_COUNT
+};
+
+/* One property enumeration for every kind. A kind ignores the properties it
+ * does not have and reads them as 0 or empty. */
+enum BasilProp {
+  BASIL_PROP_CAPTION = 1,   /* text: caption, menu text */
+  BASIL_PROP_COLOR,         /* number: background colour, -1 default */
+  BASIL_PROP_ENABLED,       /* number 0/1 */
+  BASIL_PROP_HINT,          /* text: the tool tip */
+  BASIL_PROP_SHOW_HINT,     /* number 0/1 */
+  BASIL_PROP_CURSOR,        /* number: cursor number of the class library */
+  BASIL_PROP_BORDER_STYLE,  /* number: 0 none, 1 single, 2 sizeable, 3 dialog, 4 tool, 5 sizeable tool */
+  BASIL_PROP_BORDER_ICONS,  /* number: bit set, 1 system menu, 2 minimize, 4 maximize, 8 help */
+  BASIL_PROP_FORM_STYLE,    /* number: 0 normal, 1 MDI child, 2 MDI form, 3 stay on top */
+  BASIL_PROP_WINDOW_STATE,  /* number: 0 normal, 1 minimized, 2 maximized */
+  BASIL_PROP_TITLE_BAR,     /* number 0/1: the caption bar is shown */
+  BASIL_PROP_AUTO_SCROLL,   /* number 0/1 */
+  BASIL_PROP_MENU_VISIBLE,  /* number 0/1: menu item shown */
+  BASIL_PROP_CHECKED,       /* number 0/1 */
+  BASIL_PROP_RADIO_ITEM,    /* number 0/1 */
+  BASIL_PROP_SHORTCUT,      /* text: a key name with modifier prefixes ("Ctrl+S") */
+  BASIL_PROP_AUTO_POPUP,    /* number 0/1 */
+  BASIL_PROP_MENU_HEIGHT,   /* read only: the height of a form's menu bar, 0 without one */
+  BASIL_PROP_COUNT
+};
+
+/* A font as the class library describes it. */
+typedef struct BasilFont {
+  char name[64];    /* zero-terminated face name, code page 1252 */
+  int32_t height;   /* pixels, from points at 96 per inch */
+  int32_t color;    /* 0x00BBGGRR */
+  uint8_t style;    /* bits: 1 bold, 2 italic, 4 underline, 8 strike-out */
+  uint8_t charset;
+  uint8_t pitch;    /* 0 default, 1 variable, 2 fixed */
+  uint8_t reserved;
+} BasilFont;
+
+/* Actions of invoke(); the arguments each takes are listed. */
+enum BasilAction {
+  BASIL_ACT_SHOW = 1,        /* a[0]: 1 modal (application modal), 0 plain */
+  BASIL_ACT_HIDE,
+  BASIL_ACT_RAISE,           /* bring a form to the front and activate it */
+  BASIL_ACT_REPAINT,         /* paint at once (the paint event runs before it returns) */
+  BASIL_ACT_INVALIDATE,      /* paint later */
+  BASIL_ACT_SET_MENU,        /* a[0]: the main menu handle shown as this form's menu bar */
+  BASIL_ACT_MENU_INSERT,     /* a[0]: item handle, a[1]: position, -1 last */
+  BASIL_ACT_MENU_REMOVE,     /* a[0]: item handle */
+  BASIL_ACT_SET_OWNER,       /* a[0]: owner form handle, 0 none */
+  BASIL_ACT_SET_ICON_FILE,   /* text: file name (engine-resolved) */
+  BASIL_ACT_ATTACH_POPUP,    /* a[0]: popup menu handle for the context menu, 0 none */
+  BASIL_ACT_MDI_TILE,        /* MDI form: tile, cascade, next, previous child */
+  BASIL_ACT_MDI_CASCADE,
+  BASIL_ACT_MDI_NEXT,
+  BASIL_ACT_MDI_PREVIOUS,
+  BASIL_ACT_SET_MASK,        /* text: rectangles as int32 quadruples (l, t, r, b), empty: none */
+  BASIL_ACT_COUNT
+};
+
+/* Events the layer reports to the engine. */
+enum BasilEventKind {
+  BASIL_EV_CLICK = 1,
+  BASIL_EV_DBLCLICK,
+  BASIL_EV_MOUSE_DOWN,   /* x, y, button, shift */
+  BASIL_EV_MOUSE_UP,     /* x, y, button, shift */
+  BASIL_EV_MOUSE_MOVE,   /* x, y, shift */
+  BASIL_EV_KEY_DOWN,     /* key = virtual-key code, shift */
+  BASIL_EV_KEY_UP,
+  BASIL_EV_KEY_PRESS,    /* key = code page 1252 character */
+  BASIL_EV_RESIZE,       /* x, y, w, h: the new geometry (user or window manager) */
+  BASIL_EV_MOVE,         /* x, y: the new position */
+  BASIL_EV_SHOW,
+  BASIL_EV_PAINT,
+  BASIL_EV_CLOSE,        /* the user asked to close the window; the engine decides */
+  BASIL_EV_TIMER,
+  BASIL_EV_POPUP,        /* a popup menu is about to show */
+  BASIL_EV_STATE,        /* key: the new window state (user minimized or maximized) */
+  BASIL_EV_HINT,         /* text: the long hint of the control under the mouse */
+  BASIL_EV_COUNT
+};
+
+/* Shift bits of events and simulated input. */
+#define BASIL_SHIFT 1
+#define BASIL_ALT 2
+#define BASIL_CTRL 4
+
+typedef struct BasilEvent {
+  int32_t x, y, w, h;
+  int32_t button;  /* 0 left, 1 right, 2 middle */
+  int32_t shift;   /* BASIL_SHIFT | BASIL_ALT | BASIL_CTRL */
+  int32_t key;
+  BasilBytes text;
+} BasilEvent;
+
+/* Synthetic input for tests and demos: delivered through the toolkit's own
+ * event path, as a user's would be. */
+enum BasilInputKind {
+  BASIL_IN_CLICK = 1,  /* press and release of button at x, y */
+  BASIL_IN_DBLCLICK,
+  BASIL_IN_PRESS,
+  BASIL_IN_RELEASE,
+  BASIL_IN_MOVE,
+  BASIL_IN_KEY,        /* key: virtual-key code pressed and released; text: its character */
+  BASIL_IN_TRIGGER,    /* a menu item chosen */
+  BASIL_IN_CLOSE,      /* the window's close button */
+  BASIL_IN_RESIZE      /* the user resizes the window to w x h (x, y) */
+};
+
+typedef struct BasilInput {
+  int32_t kind;
+  int32_t x, y;
+  int32_t button;
+  int32_t shift;
+  int32_t key;
+  BasilBytes text;
+} BasilInput;
+
+/* A message box or message dialog. */
+typedef struct BasilButton {
+  BasilBytes label;  /* "&Yes": the ampersand marks the access key */
+  int32_t result;    /* 0: does not close the box (Help) */
+} BasilButton;
+
+typedef struct BasilMessage {
+  BasilBytes caption;
+  BasilBytes text;
+  int32_t icon;      /* 0 none, 1 warning, 2 error, 3 information, 4 question */
+  const BasilButton* buttons;
+  int32_t count;
+  int32_t default_button;  /* index */
+  int32_t cancel_result;   /* what Esc answers, 0: Esc does nothing */
+} BasilMessage;
+
+typedef struct BasilFileDialog {
+  int32_t save;              /* 0 open, 1 save */
+  BasilBytes title;
+  BasilBytes filter;         /* "Text|*.txt|All|*.*" */
+  int32_t filter_index;      /* 1-based */
+  BasilBytes initial_dir;    /* a host path */
+  BasilBytes file_name;      /* a host path */
+} BasilFileDialog;
+
+/* What the engine gives the layer when it opens it. */
+typedef struct BasilHost {
+  /* An event for an object. Returns 0 normally; 1 when the engine wants the
+   * layer to stop pumping at once (an error is waiting in the engine): the
+   * layer ends the innermost modal loop it runs and returns from the pumping
+   * call. The engine may read back fields of *event (close action, ...). */
+  int (*raise)(BasilHandle handle, int kind, BasilEvent* event);
+} BasilHost;
+
+typedef struct BasilGui {
+  int32_t version;
+
+  /* 1. The event loop. */
+  struct {
+    /* Starts the toolkit; 0 on success. */
+    int (*start)(void);
+    /* Handles every pending event, then returns. */
+    void (*process)(void);
+    /* Handles events, waiting up to timeout_ms (-1: no limit) for the first
+     * one; returns early when wake() is called. */
+    void (*wait)(int32_t timeout_ms);
+    /* Ends a wait() from inside the engine (a message was posted). */
+    void (*wake)(void);
+    /* 1 when windows are not shown on a display. */
+    int (*offscreen)(void);
+  } loop;
+
+  /* 2. Objects: windows, menus, timers. */
+  struct {
+    BasilHandle (*create)(int32_t kind, BasilBytes debug_name);
+    void (*set_parent)(BasilHandle child, BasilHandle parent);
+    void (*set_geometry)(BasilHandle h, int32_t x, int32_t y, int32_t w, int32_t h2);
+    void (*set_visible)(BasilHandle h, int32_t visible);
+    void (*set_number)(BasilHandle h, int32_t prop, double value);
+    void (*set_text)(BasilHandle h, int32_t prop, BasilBytes value);
+    double (*get_number)(BasilHandle h, int32_t prop);
+    BasilBytes (*get_text)(BasilHandle h, int32_t prop);
+    void (*set_font)(BasilHandle h, const BasilFont* font);
+    /* Returns 0, or a result the action defines. */
+    int32_t (*invoke)(BasilHandle h, int32_t action, const int32_t* args, int32_t count,
+                      BasilBytes text);
+    /* Timers: interval in milliseconds; a stopped timer never fires. */
+    void (*set_timer)(BasilHandle h, int32_t interval, int32_t enabled);
+    /* Turns delivery of an event kind on or off (mouse tracking, ...). */
+    void (*bind)(BasilHandle h, int32_t event, int32_t on);
+    void (*simulate)(BasilHandle h, const BasilInput* input);
+    /* Saves what the object shows as a PNG file; 0 on success. */
+    int (*grab)(BasilHandle h, BasilBytes path);
+  } controls;
+
+  /* 3. Raster: text measurement now; drawing arrives with the canvases. */
+  struct {
+    /* Width and height in pixels of text in a font. */
+    void (*text_extent)(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h);
+  } raster;
+
+  /* 4. Modal dialogs. Each returns when answered. */
+  struct {
+    int32_t (*message)(const BasilMessage* message);
+    /* 1 confirmed (the chosen path is then in *chosen), 0 cancelled. */
+    int32_t (*file)(const BasilFileDialog* dialog, BasilBytes* chosen, int32_t* filter_index);
+    /* Shows a popup menu at screen x, y; the chosen item's click event is
+     * raised before it returns. */
+    void (*popup)(BasilHandle menu, int32_t x, int32_t y);
+  } dialogs;
+
+  /* 5. Window messages: the engine keeps its own queue and handles; the
+   * layer only wakes its loop (loop.wake) when one is posted. */
+
+  /* 6. The desktop. */
+  struct {
+    void (*screen_size)(int32_t* w, int32_t* h);
+    void (*mouse_pos)(int32_t* x, int32_t* y);
+    /* The cursor of the whole application, 0 default. */
+    void (*set_app_cursor)(int32_t cursor);
+    int32_t (*font_count)(void);
+    BasilBytes (*font_name)(int32_t index);
+    /* The application's title (the task bar text). */
+    void (*set_title)(BasilBytes title);
+  } desktop;
+} BasilGui;
+
+/* The plug-in's one export. Returns NULL when the version differs. */
+typedef const BasilGui* (*BasilGuiOpenFn)(int32_t version, const BasilHost* host);
+#define BASIL_GUI_OPEN_SYMBOL "basil_gui_open"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -17,6 +17,7 @@ namespace basil {
 
 struct CodeCache;
 struct StatementCache;
+struct ObjectRegistry;
 
 // The scalars of one call depth (depth D uses locals[D - 1]). Records are
 // never cleared: a slot keeps its last value at that depth across calls.
@@ -129,6 +130,9 @@ struct Runtime {
   // Owned through shared_ptr so that this header needs no node types.
   std::shared_ptr<CodeCache> exprCache;
   std::shared_ptr<StatementCache> stmtCache;
+
+  // --- The program's objects (objects/registry.h), made on first use.
+  std::shared_ptr<ObjectRegistry> objects;
 
   // --- Safety limits (not visible to programs).
   // Statements left before the run is stopped; only fuzzing sets it.

@@ -1,6 +1,7 @@
 #include "engine/startup.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include "eval/compiled.h"
 #include "eval/evaluate.h"
 #include "interp/dispatch.h"
+#include "objects/dialogs.h"
+#include "platform/dialog_script.h"
+#include "platform/gui.h"
 
 namespace basil {
 
@@ -70,6 +74,7 @@ int Run(Job& job) {
       return kExitBadImage;
     }
     OpenProcessConsole();
+    if (DialogScriptActive()) InstallDialogPresenter();
     if (HasCode(rt)) {
       rt.closing = false;
       rt.mouseBusy = false;
@@ -90,6 +95,15 @@ int Run(Job& job) {
     Report(rt, "Out of memory");
     return kExitRunError;
   }
+}
+
+// Once the window layer ran, the toolkit's objects live on: the process
+// ends here, without the static destructors that would run after the
+// toolkit's own.
+void LeaveIfWindowed(int status) {
+  if (!OpenedGui()) return;
+  std::fflush(nullptr);
+  _exit(status);
 }
 
 void* ThreadMain(void* arg) {
@@ -113,10 +127,13 @@ int StartUp(const std::vector<uint8_t>& file, const std::string& programPath,
     // 8 MiB main stack.
     pthread_attr_destroy(&attr);
     job.stackBytes = size_t{8} << 20;
-    return Run(job);
+    const int status = Run(job);
+    LeaveIfWindowed(status);
+    return status;
   }
   pthread_attr_destroy(&attr);
   pthread_join(thread, nullptr);
+  LeaveIfWindowed(job.status);
   return job.status;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/convert.h"
 #include "eval/evaluate.h"
+#include "objects/layer.h"
 #include "platform/desktop.h"
 #include "platform/ports.h"
 #include "platform/process.h"
@@ -18,11 +19,31 @@ constexpr size_t kEnvironmentBuffer = 32000;
 
 void LastMouseX(Runtime& rt, EvalStack& s) { s.PushNum(rt.lastMouseX); }
 void LastMouseY(Runtime& rt, EvalStack& s) { s.PushNum(rt.lastMouseY); }
-void ScreenWidthFn(Runtime&, EvalStack& s) { s.PushNum(ScreenWidth()); }
-void ScreenHeightFn(Runtime&, EvalStack& s) { s.PushNum(ScreenHeight()); }
+
+// The screen and the pointer: from the window layer once it runs (or when
+// there is a display to ask), else the fixed headless desktop.
+const BasilGui* Desktop(Runtime& rt) {
+  if (const BasilGui* gui = OpenLayer()) return gui;
+  return DisplayAvailable() && !rt.sandboxed ? &Layer(rt) : nullptr;
+}
+
+void Screen(Runtime& rt, EvalStack& s, bool height) {
+  int32_t w = ScreenWidth(), h = ScreenHeight();
+  if (const BasilGui* gui = Desktop(rt)) gui->desktop.screen_size(&w, &h);
+  s.PushNum(height ? h : w);
+}
+
+void Pointer(Runtime& rt, EvalStack& s, bool y) {
+  int32_t px = MousePointerX(), py = MousePointerY();
+  if (const BasilGui* gui = Desktop(rt)) gui->desktop.mouse_pos(&px, &py);
+  s.PushNum(y ? py : px);
+}
+
+void ScreenWidthFn(Runtime& rt, EvalStack& s) { Screen(rt, s, false); }
+void ScreenHeightFn(Runtime& rt, EvalStack& s) { Screen(rt, s, true); }
 void ScreenCursor(Runtime&, EvalStack& s) { s.PushNum(ApplicationCursor()); }
-void MouseX(Runtime&, EvalStack& s) { s.PushNum(MousePointerX()); }
-void MouseY(Runtime&, EvalStack& s) { s.PushNum(MousePointerY()); }
+void MouseX(Runtime& rt, EvalStack& s) { Pointer(rt, s, false); }
+void MouseY(Runtime& rt, EvalStack& s) { Pointer(rt, s, true); }
 
 // 105: the cursor handle registered under number Trunc(n).
 void CursorHandleFn(Runtime& rt, EvalStack& s) { s.PushNum(CursorHandle(TruncInt32(EvaluateNumber(rt)))); }

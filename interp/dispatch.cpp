@@ -27,7 +27,7 @@ static void (*const kFamilies[])() = {
     RegisterNumberSettings,
     RegisterCallStatements,
     RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
-    RegisterMemoryStatements, RegisterSortStatement,
+    RegisterMemoryStatements, RegisterSortStatement, RegisterMemberStatements,
 };
 
 void InitDispatch() {

@@ -30,6 +30,6 @@ void RegisterScreenStatements();
 void RegisterDialogStatements();
 void RegisterNumberSettings();
 void RegisterSystemStatements(), RegisterFileStatements(), RegisterSoundStatements(),
-    RegisterMemoryStatements(), RegisterSortStatement();
+    RegisterMemoryStatements(), RegisterSortStatement(), RegisterMemberStatements();
 
 }  // namespace basil

@@ -12,6 +12,9 @@
 #include "eval/evaluate.h"
 #include "eval/strfuncs.h"
 #include "interp/dispatch.h"
+#include "events/pump.h"
+#include "objects/layer.h"
+#include "objects/window_messages.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
 
@@ -49,30 +52,36 @@ bool ExecuteCommand(Runtime& rt) {
   return true;
 }
 
-// 38: lets pending work happen. Without windows the only pending work is
-// collecting ended child processes.
-bool ProcessMessages(Runtime&) {
-  ReapChildren();
+// 38: lets pending work happen: posted messages, the window layer's
+// events and timers, ended child processes.
+bool ProcessMessages(Runtime& rt) {
+  if (!rt.sandboxed) basil::ProcessMessages(rt);
   return true;
 }
 
 // 42: window handle, message number; 47, 48: window handle, message and its
-// two parameters. No window belongs to the engine yet, so every handle names
-// a window that is not ours and the message is dropped.
+// two parameters. Handles that are not the engine's own windows are ignored.
 bool DropMessage(Runtime& rt) {
-  EvaluateInt(rt);
-  EvaluateInt(rt);
+  const int32_t window = EvaluateInt(rt);
+  const int32_t message = EvaluateInt(rt);
+  DropWindowMessage(rt, window, message);
   return true;
 }
 
-bool WindowMessage(Runtime& rt) {
-  for (int i = 0; i < 4; ++i) EvaluateInt(rt);
+template <bool Post> bool WindowMessage(Runtime& rt) {
+  int32_t v[4];
+  for (int32_t& x : v) x = EvaluateInt(rt);
+  if (rt.sandboxed) return true;
+  if (Post) PostWindowMessage(rt, v[0], v[1], v[2], v[3]);
+  else SendWindowMessage(rt, v[0], v[1], v[2], v[3]);
   return true;
 }
 
 // 26: the application-wide cursor (low 16 bits, signed).
 bool SetScreenCursor(Runtime& rt) {
-  SetApplicationCursor(static_cast<int16_t>(EvaluateInt(rt)));
+  const int16_t cursor = static_cast<int16_t>(EvaluateInt(rt));
+  SetApplicationCursor(cursor);
+  if (const BasilGui* gui = OpenLayer()) gui->desktop.set_app_cursor(cursor);
   return true;
 }
 
@@ -131,8 +140,8 @@ void RegisterSystemStatements() {
   gKeywords[33] = ExecuteCommand;
   gKeywords[38] = ProcessMessages;
   gKeywords[42] = DropMessage;
-  gKeywords[47] = WindowMessage;
-  gKeywords[48] = WindowMessage;
+  gKeywords[47] = WindowMessage<false>;
+  gKeywords[48] = WindowMessage<true>;
   gKeywords[58] = SetEnvironment;
   gKeywords[62] = SetParameter;
   gKeywords[67] = SetScreenCursorImage;

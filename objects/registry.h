@@ -1,16 +1,18 @@
 // The object registry as the statements and the evaluator see it: object
-// declarations, object-array elements, member statements and queries. The
-// class groups fill in the behaviour as they arrive; until then objects are
-// declared without effect and members do nothing and read nothing more.
+// declarations, object arrays and their elements, object lookup, member
+// statements and queries.
 #pragma once
 #include <cstdint>
 
 #include "engine/runtime.h"
 #include "eval/arrays.h"
+#include "objects/member_table.h"
+#include "platform/gui_abi.h"
 
 namespace basil {
 
 struct EvalStack;
+struct Object;
 
 // Declaration of scalar object `index` of class `code`.
 void CreateScalarObjects(Runtime& rt, int code, int index);
@@ -22,5 +24,32 @@ void ResizeObjectArray(Runtime& rt, int code, int number, const Bounds& bounds);
 int32_t ResolveObjectElement(Runtime& rt, int code, int number);
 void MemberStatement(Runtime& rt, int code, int32_t index, int member);
 void MemberQuery(Runtime& rt, int code, int32_t index, int member, EvalStack& s);
+
+// The object of class `code` at `index`: an instance-list entry, a table
+// slot (made on first use), or the class's one platform object. An index
+// outside the storage is a run-time error.
+Object& ObjectAt(Runtime& rt, int code, int32_t index);
+// The object lookup of object operands: only the classes that may stand as
+// another member's operand are served; any other class is the platform's
+// invalid-cast error.
+Object& LookupObject(Runtime& rt, int code, int32_t index);
+// How many objects class `code` holds (list length or table size).
+int32_t ObjectCount(Runtime& rt, int code);
+
+// The object a window-layer handle belongs to; nullptr for none.
+Object* ObjectOfHandle(Runtime& rt, BasilHandle handle);
+void BindHandle(Runtime& rt, Object& object, BasilHandle handle);
+
+// Objects a class group keeps beside the instance lists (a main menu's
+// items, a form's record ...) are owned here too, so none is ever freed
+// during the run.
+Object* Adopt(Runtime& rt, Object* object);
+
+// Reads the member operands `ops` from the image into `call`.
+void ReadOperands(MemberCall& call, const Operands& ops);
+// The object index named by an object operand whose kind byte (and class
+// byte) were read: a parameter slot for kind 12, an object-array element
+// for kind 29, else an index.
+int32_t ReadObjectIndex(Runtime& rt, int kind, int cls);
 
 }  // namespace basil

@@ -93,7 +93,7 @@ enum BasilAction {
   BASIL_ACT_MENU_INSERT,     /* a[0]: item handle, a[1]: position, -1 last */
   BASIL_ACT_MENU_REMOVE,     /* a[0]: item handle */
   BASIL_ACT_SET_OWNER,       /* a[0]: owner form handle, 0 none */
-  BASIL_ACT_SET_ICON_FILE,   /* text: file name (engine-resolved) */
+  BASIL_ACT_SET_ICON,        /* text: the bytes of an icon or picture file; empty: the default icon */
   BASIL_ACT_ATTACH_POPUP,    /* a[0]: popup menu handle for the context menu, 0 none */
   BASIL_ACT_MDI_TILE,        /* MDI form: tile, cascade, next, previous child */
   BASIL_ACT_MDI_CASCADE,
@@ -205,8 +205,9 @@ typedef struct BasilGui {
     /* Handles every pending event, then returns. */
     void (*process)(void);
     /* Handles events, waiting up to timeout_ms (-1: no limit) for the first
-     * one; returns early when wake() is called. */
-    void (*wait)(int32_t timeout_ms);
+     * one; returns early when wake() is called. Returns 1 when an event was
+     * handled or wake() was called, 0 when the time ran out. */
+    int (*wait)(int32_t timeout_ms);
     /* Ends a wait() from inside the engine (a message was posted). */
     void (*wake)(void);
     /* 1 when windows are not shown on a display. */
@@ -236,10 +237,14 @@ typedef struct BasilGui {
     int (*grab)(BasilHandle h, BasilBytes path);
   } controls;
 
-  /* 3. Raster: text measurement now; drawing arrives with the canvases. */
+  /* 3. Raster: text measurement and picture decoding now; drawing arrives
+   * with the canvases. */
   struct {
     /* Width and height in pixels of text in a font. */
     void (*text_extent)(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h);
+    /* Decodes a picture file's bytes (BMP, PNG, JPEG, ICO ...) into rows of
+     * 0x00RRGGBB pixels, top row first; 0 on success. */
+    int32_t (*decode)(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels);
   } raster;
 
   /* 4. Modal dialogs. Each returns when answered. */

@@ -1,0 +1,164 @@
+#include "events/dispatch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+
+#include "engine/error.h"
+#include "engine/startup.h"
+#include "interp/calls.h"
+#include "objects/object.h"
+#include "objects/registry.h"
+
+namespace basil {
+namespace {
+
+std::exception_ptr gParked;
+
+// The end statement inside a handler: the layer's frames are on the stack,
+// so the process ends here instead of unwinding through them.
+[[noreturn]] void ExitNow(int status) {
+  RunExitHooks();
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+}  // namespace
+
+EventArgs::EventArgs(Runtime& rt) : rt_(rt), frame_(rt.depth) { GrowFrames(rt); }
+
+EventArgs& EventArgs::Num(double v) {
+  rt_.NumSlot(frame_, next_++) = v;
+  return *this;
+}
+
+EventArgs& EventArgs::Text(Str v) {
+  rt_.StrSlot(frame_, next_++) = std::move(v);
+  return *this;
+}
+
+EventArgs& EventArgs::Ref(uint8_t cls, int32_t index) {
+  rt_.SetTypeSlot(frame_, next_++, cls, static_cast<int16_t>(index));
+  return *this;
+}
+
+void RunHandler(Runtime& rt, int32_t handler) { RunRoutine(rt, handler); }
+
+bool FireAt(Runtime& rt, int32_t handler, EventArgs& args) {
+  if (handler == 0) return false;
+  const int32_t pos = rt.pos, depth = rt.depth, branchTop = rt.branchTop;
+  const size_t returns = rt.returnStack.size();
+  const int64_t loopPos = rt.loopPos;
+  const uint8_t selector = rt.selectorLevel;
+  try {
+    RunHandler(rt, handler);
+  } catch (const RunError&) {
+  } catch (const std::bad_alloc&) {
+  } catch (const ProgramExit& e) {
+    throw;
+  }
+  // After an error the nested loops were left half-way: put the stores
+  // back where the event found them so the interrupted statement goes on.
+  rt.pos = pos;
+  rt.depth = depth;
+  rt.returnStack.resize(returns);
+  rt.branchTop = branchTop;
+  rt.loopPos = loopPos;
+  rt.selectorLevel = selector;
+  return true;
+}
+
+bool Fire(Runtime& rt, Object& object, EventSlot slot, EventArgs& args) {
+  const int32_t handler = object.handlers[slot];
+  if (handler == 0) return false;
+  args.Ref(object.cls, object.index);
+  return FireAt(rt, handler, args);
+}
+
+int32_t ShiftCode(int32_t bits) {
+  return (bits & BASIL_SHIFT ? 256 : 0) + (bits & BASIL_ALT ? 16 : 0) + (bits & BASIL_CTRL ? 1 : 0);
+}
+
+namespace {
+
+void Plain(Runtime& rt, Object& o, EventSlot slot) {
+  if (!o.handlers[slot]) return;
+  EventArgs a(rt);
+  Fire(rt, o, slot, a);
+}
+
+void Mouse(Runtime& rt, Object& o, EventSlot slot, const BasilEvent& e) {
+  EventArgs a(rt);
+  a.Num(e.button).Num(e.x).Num(e.y).Num(ShiftCode(e.shift));
+  Fire(rt, o, slot, a);
+}
+
+void Key(Runtime& rt, Object& o, EventSlot slot, const BasilEvent& e) {
+  if (!o.handlers[slot]) return;
+  EventArgs a(rt);
+  if (slot == kOnKeyPress) a.Num(e.key & 0xFF);
+  else a.Num(e.key & 0xFFFF).Num(ShiftCode(e.shift));
+  Fire(rt, o, slot, a);
+}
+
+}  // namespace
+
+void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
+  switch (kind) {
+    case BASIL_EV_CLICK: Plain(rt, o, kOnClick); return;
+    case BASIL_EV_DBLCLICK: Plain(rt, o, kOnDblClick); return;
+    case BASIL_EV_SHOW: Plain(rt, o, kOnShow); return;
+    case BASIL_EV_PAINT: Plain(rt, o, kOnPaint); return;
+    case BASIL_EV_TIMER: Plain(rt, o, kOnTimer); return;
+    case BASIL_EV_POPUP: Plain(rt, o, kOnPopup); return;
+    case BASIL_EV_MOUSE_DOWN:
+      if (o.handlers[kOnMouseDown] && !rt.mouseBusy) Mouse(rt, o, kOnMouseDown, e);
+      return;
+    case BASIL_EV_MOUSE_UP:
+      rt.lastMouseX = e.x, rt.lastMouseY = e.y;
+      if (o.handlers[kOnMouseUp]) Mouse(rt, o, kOnMouseUp, e);
+      return;
+    case BASIL_EV_MOUSE_MOVE: {
+      rt.lastMouseX = e.x, rt.lastMouseY = e.y;
+      if (!o.handlers[kOnMouseMove] || rt.mouseBusy) return;
+      rt.mouseBusy = true;
+      EventArgs a(rt);
+      a.Num(e.x).Num(e.y).Num(ShiftCode(e.shift));
+      Fire(rt, o, kOnMouseMove, a);
+      rt.mouseBusy = false;
+      return;
+    }
+    case BASIL_EV_KEY_DOWN: Key(rt, o, kOnKeyDown, e); return;
+    case BASIL_EV_KEY_UP: Key(rt, o, kOnKeyUp, e); return;
+    case BASIL_EV_KEY_PRESS: Key(rt, o, kOnKeyPress, e); return;
+    default: return;
+  }
+}
+
+int RaiseEvent(BasilHandle handle, int kind, BasilEvent* event) noexcept {
+  Runtime& rt = TheRuntime();
+  try {
+    if (Object* o = ObjectOfHandle(rt, handle)) o->OnLayerEvent(rt, kind, *event);
+  } catch (const ProgramExit& e) {
+    ExitNow(e.status);
+  } catch (...) {
+    // An event whose sender cannot be identified ends silently.
+  }
+  return gParked ? 1 : 0;
+}
+
+void ParkError(std::exception_ptr error) {
+  if (!gParked) gParked = error;
+}
+
+bool ErrorParked() { return static_cast<bool>(gParked); }
+
+void RethrowParkedError() {
+  if (!gParked) return;
+  std::exception_ptr e = gParked;
+  gParked = nullptr;
+  std::rethrow_exception(e);
+}
+
+}  // namespace basil

@@ -1,0 +1,16 @@
+// The events a program can give handlers for. Each object keeps one handler
+// position per slot (0: none); the class groups name which slots their
+// handler members set.
+#pragma once
+#include <cstdint>
+
+namespace basil {
+
+enum EventSlot : uint8_t {
+  kOnClick, kOnDblClick, kOnMouseDown, kOnMouseUp, kOnMouseMove,
+  kOnKeyDown, kOnKeyUp, kOnKeyPress, kOnResize, kOnShow, kOnPaint,
+  kOnClose, kOnTimer, kOnPopup, kOnChange, kOnWindowMessage,
+  kEventSlotCount
+};
+
+}  // namespace basil

@@ -1,0 +1,67 @@
+#include "events/pump.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/error.h"
+#include "events/dispatch.h"
+#include "events/input_script.h"
+#include "objects/layer.h"
+#include "objects/window_messages.h"
+#include "platform/process.h"
+
+namespace basil {
+namespace {
+
+bool gQuit = false;
+
+using Clock = std::chrono::steady_clock;
+
+// BASIL_MODAL_TIMEOUT: how long (ms from the first modal wait) modal loops
+// may wait at most; unset: no limit.
+int64_t ModalDeadlineMs() {
+  static const int64_t limit = [] {
+    const char* v = std::getenv("BASIL_MODAL_TIMEOUT");
+    return v && *v ? std::strtoll(v, nullptr, 10) : -1;
+  }();
+  return limit;
+}
+
+int64_t MsSinceFirstWait() {
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+bool QuitRequested() { return gQuit; }
+void SetQuitRequested(int32_t) { gQuit = true; }
+
+void ProcessMessages(Runtime& rt) {
+  ReapChildren();
+  DeliverPostedMessages(rt);
+  if (const BasilGui* gui = OpenLayer()) {
+    RunScriptStep(rt);
+    gui->loop.process();
+    RethrowParkedError();
+  }
+}
+
+void WaitForEvents(Runtime& rt) {
+  const BasilGui& gui = Layer(rt);
+  if (DeliverPostedMessages(rt)) return;
+  if (RunScriptStep(rt)) {
+    gui.loop.process();
+    RethrowParkedError();
+    return;
+  }
+  const int64_t limit = ModalDeadlineMs();
+  const int64_t used = MsSinceFirstWait();
+  if (limit >= 0 && used >= limit) Fail("A modal loop was still waiting after %lld ms", static_cast<long long>(limit));
+  const int32_t timeout = limit >= 0 ? static_cast<int32_t>(limit - used) : -1;
+  const int happened = gui.loop.wait(timeout);
+  RethrowParkedError();
+  if (!happened && timeout < 0) Fail("A modal loop is waiting for events that can never come");
+}
+
+}  // namespace basil

@@ -1,0 +1,33 @@
+// Which class group serves which class code. Adding a class: write its
+// group file with its ClassBinding and list it here.
+#include "objects/member_table.h"
+
+namespace basil {
+
+extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
+    kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding;
+
+namespace {
+
+const ClassBinding* const kBindings[] = {
+    &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
+    &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
+};
+
+struct ByCode {
+  const ClassBinding* table[256] = {};
+  ByCode() {
+    for (const ClassBinding* b : kBindings) table[b->code] = b;
+  }
+};
+
+}  // namespace
+
+const ClassBinding& BindingOf(int code) {
+  static const ByCode byCode;
+  static const ClassBinding plain{0, nullptr, nullptr};
+  const ClassBinding* b = byCode.table[code & 0xFF];
+  return b ? *b : plain;
+}
+
+}  // namespace basil

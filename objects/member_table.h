@@ -1,0 +1,148 @@
+// Member tables: one declarative table per class, read by the registry (to
+// run member statements and queries), the assembler and the disassembler
+// (for member names and operand layouts) and the tests.
+//
+// A row names a member code, its assembler name, and for its statement and
+// its query the operands they read (in image order) and the short function
+// that acts. The registry reads the operands the row lists, then calls the
+// function with them; a member with no row does nothing and reads nothing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace basil {
+
+struct EvalStack;
+struct Object;
+
+// How one operand stands in the image and what its value becomes.
+enum class Opd : uint8_t {
+  kEnd,         // no more operands
+  kNum,         // expression: truncated toward zero to 32 bits
+  kRound,       // expression: rounded half to even to 32 bits
+  kReal,        // expression: the number as it is
+  kBool,        // expression: the truncated number's low 8 bits, non-zero = 1
+  kEnum,        // expression: the truncated number's low 8 bits
+  kText,        // expression: its text (empty for a number)
+  kValue,       // expression: a number or a text, whichever it gives
+  kDiscard,     // expression: evaluated, value unused
+  kObject,      // object operand: kind byte, class byte, slot or index (+ subscripts)
+  kListed,      // listed object operand: class byte first, then as kObject
+  kListedList,  // listed object operands until the byte 11 in place of a class
+  kHandler,     // 4 bytes: an image position
+  kResource,    // 1 byte: an embedded resource number
+  kByte,        // 1 byte, kept in the operand's number
+  kItems,       // item list: (ignored byte, expression) pairs ended by the byte 11
+  kShapeSource, // 1 byte: 18 then a resource byte, else an expression (a file name)
+};
+
+inline constexpr int kMaxOperands = 14;
+using Operands = std::array<Opd, kMaxOperands>;
+
+// An object named by an operand: class code and index, not yet looked up.
+struct ObjRef {
+  uint8_t cls = 0;
+  int32_t index = 0;
+};
+
+// One operand's value.
+struct Operand {
+  double num = 0;
+  Str text;
+  bool isText = false;
+  ObjRef ref;
+};
+
+struct Member;
+
+// What a member function gets: the object, the row, the operands read.
+struct MemberCall {
+  Runtime& rt;
+  Object& self;
+  const Member& row;
+  Operand args[kMaxOperands];
+  std::vector<Operand> items; // the item list's values, in order
+  std::vector<ObjRef> refs;   // the listed objects of a list
+  EvalStack* stack = nullptr; // queries: where the result goes
+
+  int32_t Int(int i) const { return static_cast<int32_t>(args[i].num); }
+  double Num(int i) const { return args[i].num; }
+  bool Bool(int i) const { return args[i].num != 0; }
+  const Str& Text(int i) const { return args[i].text; }
+  // The object operand i through the object lookup (invalid-cast error
+  // for a class that cannot stand as an operand).
+  Object& Obj(int i) const;
+  void Push(double v) const;
+  void Push(Str v) const;
+};
+
+using MemberFn = void (*)(MemberCall& call);
+
+struct Member {
+  uint8_t code = 0;
+  const char* name = nullptr;
+  MemberFn stmt = nullptr;   // nullptr: no statement
+  Operands stmtOps{};
+  MemberFn query = nullptr;  // nullptr: no query
+  Operands queryOps{};
+  int32_t arg = 0;           // what a shared function acts on (a property, a slot)
+};
+
+// Row builders, so that tables read as lists of members.
+constexpr Operands Ops(std::initializer_list<Opd> list) {
+  Operands ops{};
+  int i = 0;
+  for (Opd o : list) ops[i++] = o;
+  return ops;
+}
+constexpr Member Stmt(uint8_t code, const char* name, MemberFn fn, Operands ops = {}, int32_t arg = 0) {
+  return Member{code, name, fn, ops, nullptr, {}, arg};
+}
+constexpr Member Query(uint8_t code, const char* name, MemberFn fn, Operands ops = {}, int32_t arg = 0) {
+  return Member{code, name, nullptr, {}, fn, ops, arg};
+}
+constexpr Member Both(uint8_t code, const char* name, MemberFn set, Operands setOps, MemberFn get,
+                      Operands getOps = {}, int32_t arg = 0) {
+  return Member{code, name, set, setOps, get, getOps, arg};
+}
+// A property: the statement takes one operand of the given kind.
+constexpr Member Prop(uint8_t code, const char* name, Opd kind, MemberFn set, MemberFn get, int32_t arg = 0) {
+  return Member{code, name, set, Ops({kind}), get, {}, arg};
+}
+
+// A class's members, as one or more spans of rows (a class's own rows, the
+// font rows 200-213, the canvas rows ...). Codes are unique per kind.
+class MemberTable {
+ public:
+  MemberTable(std::initializer_list<std::span<const Member>> parts) : parts_(parts) {}
+  const Member* Statement(int code) const { Index(); return stmt_[code & 0xFF]; }
+  const Member* QueryOf(int code) const { Index(); return query_[code & 0xFF]; }
+  const std::vector<std::span<const Member>>& Parts() const { return parts_; }
+
+ private:
+  void Index() const;
+  std::vector<std::span<const Member>> parts_;
+  mutable bool indexed_ = false;
+  mutable const Member* stmt_[256] = {};
+  mutable const Member* query_[256] = {};
+};
+
+// What a class group binds to a class code: how its objects are made and
+// which members it has.
+using CreateFn = Object* (*)(Runtime& rt, int32_t index);
+struct ClassBinding {
+  uint8_t code;
+  CreateFn create;             // nullptr: a plain object with no state
+  const MemberTable* members;  // nullptr: no members yet
+};
+
+// The binding of a class code; a default (plain objects, no members) for a
+// code that no group binds.
+const ClassBinding& BindingOf(int code);
+
+}  // namespace basil

@@ -1,0 +1,114 @@
+#include "objects/window_messages.h"
+
+#include <deque>
+#include <vector>
+
+#include "engine/rawmem.h"
+#include "events/pump.h"
+#include "objects/classes.h"
+#include "objects/forms.h"
+#include "objects/layer.h"
+
+namespace basil {
+namespace {
+
+constexpr int32_t kFirstWindow = 0x00010000;
+
+struct Message {
+  int32_t window, message, wparam, lparam;
+};
+
+struct Windows {
+  std::vector<Object*> byHandle;
+  std::deque<Message> queue;
+};
+
+Windows& W() {
+  static Windows w;
+  return w;
+}
+
+// What a window does with a message no hook took: close, set its text, and
+// the system commands of its window menu.
+void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, int32_t lparam) {
+  if (o.cls != kForm) return;
+  Form& form = static_cast<Form&>(o);
+  switch (message) {
+    case kWmClose: CloseForm(rt, form); return;
+    case kWmSetText: {
+      const Str text = lparam ? TextAtAddress(ProgramAddress(lparam)) : Str();
+      Layer(rt).controls.set_text(form.handle, BASIL_PROP_CAPTION, Bytes(text));
+      return;
+    }
+    case kWmSysCommand:
+      switch (wparam & 0xFFF0) {
+        case 0xF020: SetWindowState(rt, form, 1); return;  // minimize
+        case 0xF030: SetWindowState(rt, form, 2); return;  // maximize
+        case 0xF120: SetWindowState(rt, form, 0); return;  // restore
+        case 0xF060: CloseForm(rt, form); return;          // close
+        default: return;  // moving and sizing by the mouse: nothing to drag
+      }
+    default: return;
+  }
+}
+
+void Deliver(Runtime& rt, const Message& m) {
+  if (m.message == kWmQuit) {
+    SetQuitRequested(m.wparam);
+    return;
+  }
+  if (Object* o = ObjectOfWindow(rt, m.window)) DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
+}
+
+}  // namespace
+
+int32_t WindowHandleOf(Runtime&, Object& object) {
+  auto& handles = W().byHandle;
+  for (size_t i = 0; i < handles.size(); ++i)
+    if (handles[i] == &object) return kFirstWindow + static_cast<int32_t>(i) * 4;
+  handles.push_back(&object);
+  return kFirstWindow + static_cast<int32_t>(handles.size() - 1) * 4;
+}
+
+Object* ObjectOfWindow(Runtime&, int32_t window) {
+  const int64_t i = int64_t{window} - kFirstWindow;
+  auto& handles = W().byHandle;
+  if (i < 0 || i % 4 || i / 4 >= static_cast<int64_t>(handles.size())) return nullptr;
+  return handles[static_cast<size_t>(i / 4)];
+}
+
+void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+  if (window == 0 && message != kWmQuit) return;
+  Deliver(rt, Message{window, message, wparam, lparam});
+}
+
+void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+  if (window != 0 && !ObjectOfWindow(rt, window)) return;
+  W().queue.push_back(Message{window, message, wparam, lparam});
+  if (const BasilGui* gui = OpenLayer()) gui->loop.wake();
+}
+
+void DropWindowMessage(Runtime& rt, int32_t window, int32_t message) {
+  auto& q = W().queue;
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (it->message != message || (window != 0 && it->window != window)) continue;
+    const Message dropped = *it;
+    q.erase(it);
+    if (message == kWmQuit) PostWindowMessage(rt, 0, kWmQuit, dropped.wparam, 0);
+    return;
+  }
+}
+
+bool DeliverPostedMessages(Runtime& rt) {
+  auto& q = W().queue;
+  size_t n = q.size();
+  if (n == 0) return false;
+  while (n-- > 0 && !q.empty()) {
+    const Message m = q.front();
+    q.pop_front();
+    Deliver(rt, m);
+  }
+  return true;
+}
+
+}  // namespace basil

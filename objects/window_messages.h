@@ -1,0 +1,33 @@
+// Window messages between a program and its own windows. Window handles are
+// synthetic numbers the engine hands out on first request (never the
+// toolkit's); posted messages wait in the engine's own queue, which every
+// pump of the message loop empties; a message to a handle that is not ours
+// is ignored, as one to a stale window would be.
+#pragma once
+#include <cstdint>
+
+#include "engine/runtime.h"
+
+namespace basil {
+
+struct Object;
+
+inline constexpr int32_t kWmSetText = 0x0C, kWmClose = 0x10, kWmQuit = 0x12, kWmSysCommand = 0x112;
+
+// The window handle of an object, made on first request.
+int32_t WindowHandleOf(Runtime& rt, Object& object);
+// The object of a window handle; nullptr for a handle that is not ours.
+Object* ObjectOfWindow(Runtime& rt, int32_t window);
+
+// Delivers at once; returns when the message has been handled.
+void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
+// Queues the message (window 0: a message to the program itself, such as
+// the quit request).
+void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
+// Removes the first queued message of that number for that window (window
+// 0: for any window). A removed quit request is posted again.
+void DropWindowMessage(Runtime& rt, int32_t window, int32_t message);
+// Delivers the messages queued so far; true when there were any.
+bool DeliverPostedMessages(Runtime& rt);
+
+}  // namespace basil

@@ -1,0 +1,327 @@
+// The null window layer: every object keeps its properties, nothing is
+// shown, simulated input raises the events a toolkit would, and timers run
+// on a virtual clock. Registry, member and event tests run on it without a
+// toolkit, and so does fuzzing.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gui.h"
+
+namespace basil {
+namespace {
+
+constexpr int32_t kMenuBarHeight = 19;
+
+struct Node {
+  int32_t kind = 0;
+  std::array<double, BASIL_PROP_COUNT> numbers{};
+  std::array<std::string, BASIL_PROP_COUNT> texts;
+  BasilHandle parent = 0;
+  BasilHandle menu = 0;             // a form's menu bar
+  std::vector<BasilHandle> items;   // a menu's items
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool visible = false;
+  int32_t interval = 0;
+  bool running = false;
+  int64_t due = 0;
+};
+
+struct NullLayer {
+  const BasilHost* host = nullptr;
+  std::vector<Node> nodes{1};  // handle 0 is no object
+  int64_t now = 0;             // the virtual clock, in milliseconds
+  bool woken = false;
+  bool stop = false;           // the engine asked to stop pumping
+  int32_t mouseX = 0, mouseY = 0;
+  std::string out;             // bytes handed back until the next call
+};
+
+NullLayer L;
+
+Node* At(BasilHandle h) { return h && h < L.nodes.size() ? &L.nodes[h] : nullptr; }
+
+void Raise(BasilHandle h, int kind, BasilEvent ev = {}) {
+  if (L.host && L.host->raise(h, kind, &ev)) L.stop = true;
+}
+
+int Start() { return 0; }
+
+// Fires every timer that is due at the current virtual time.
+void FireDue() {
+  for (BasilHandle h = 1; h < L.nodes.size() && !L.stop; ++h) {
+    Node& n = L.nodes[h];
+    if (n.kind != BASIL_KIND_TIMER || !n.running || n.due > L.now) continue;
+    n.due = L.now + n.interval;
+    Raise(h, BASIL_EV_TIMER);
+  }
+}
+
+int64_t NextDue() {
+  int64_t next = INT64_MAX;
+  for (const Node& n : L.nodes)
+    if (n.kind == BASIL_KIND_TIMER && n.running) next = std::min(next, n.due);
+  return next;
+}
+
+// Each pass over the queue lets a millisecond of virtual time go by, so a
+// program that pumps in a loop sees its timers come due.
+void Process() {
+  L.stop = false;
+  ++L.now;
+  FireDue();
+}
+
+int Wait(int32_t timeout) {
+  L.stop = false;
+  if (L.woken) {
+    L.woken = false;
+    return 1;
+  }
+  const int64_t due = NextDue();
+  if (due == INT64_MAX && timeout < 0) return 0;  // nothing will ever happen
+  if (timeout >= 0 && L.now + timeout < due) {
+    L.now += timeout;
+    return 0;
+  }
+  L.now = std::max(L.now, due);
+  FireDue();
+  return 1;
+}
+
+void Wake() { L.woken = true; }
+int Offscreen() { return 1; }
+
+BasilHandle Create(int32_t kind, BasilBytes) {
+  Node n;
+  n.kind = kind;
+  n.numbers[BASIL_PROP_ENABLED] = 1;
+  n.numbers[BASIL_PROP_MENU_VISIBLE] = 1;
+  n.numbers[BASIL_PROP_BORDER_STYLE] = 2;
+  n.numbers[BASIL_PROP_BORDER_ICONS] = 7;
+  n.numbers[BASIL_PROP_TITLE_BAR] = 1;
+  n.numbers[BASIL_PROP_AUTO_POPUP] = 1;
+  n.numbers[BASIL_PROP_COLOR] = -1;
+  L.nodes.push_back(std::move(n));
+  return static_cast<BasilHandle>(L.nodes.size() - 1);
+}
+
+void SetParent(BasilHandle child, BasilHandle parent) {
+  if (Node* n = At(child)) n->parent = parent;
+}
+
+void SetGeometry(BasilHandle h, int32_t x, int32_t y, int32_t w, int32_t hh) {
+  if (Node* n = At(h)) n->x = x, n->y = y, n->w = w, n->h = hh;
+}
+
+void SetVisible(BasilHandle h, int32_t visible) {
+  Node* n = At(h);
+  if (!n || n->visible == (visible != 0)) return;
+  n->visible = visible != 0;
+  if (n->visible && n->kind == BASIL_KIND_FORM) {
+    Raise(h, BASIL_EV_SHOW);
+    Raise(h, BASIL_EV_PAINT);
+  }
+}
+
+bool InRange(int32_t prop) { return prop > 0 && prop < BASIL_PROP_COUNT; }
+
+double MenuHeight(const Node& form) {
+  const Node* bar = At(form.menu);
+  if (!bar) return 0;
+  for (BasilHandle item : bar->items)
+    if (const Node* i = At(item); i && i->numbers[BASIL_PROP_MENU_VISIBLE]) return kMenuBarHeight;
+  return 0;
+}
+
+void SetNumber(BasilHandle h, int32_t prop, double value) {
+  if (Node* n = At(h); n && InRange(prop)) n->numbers[prop] = value;
+}
+
+void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
+  if (Node* n = At(h); n && InRange(prop)) n->texts[prop].assign(value.data, value.size);
+}
+
+double GetNumber(BasilHandle h, int32_t prop) {
+  Node* n = At(h);
+  if (!n || !InRange(prop)) return 0;
+  if (prop == BASIL_PROP_MENU_HEIGHT) return MenuHeight(*n);
+  return n->numbers[prop];
+}
+
+BasilBytes GetText(BasilHandle h, int32_t prop) {
+  Node* n = At(h);
+  L.out = n && InRange(prop) ? n->texts[prop] : std::string();
+  return {L.out.data(), L.out.size()};
+}
+
+void SetFont(BasilHandle, const BasilFont*) {}
+
+int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, BasilBytes) {
+  Node* n = At(h);
+  if (!n) return 0;
+  const int32_t a0 = count > 0 ? a[0] : 0;
+  switch (action) {
+    case BASIL_ACT_SHOW: SetVisible(h, 1); break;
+    case BASIL_ACT_HIDE: SetVisible(h, 0); break;
+    case BASIL_ACT_REPAINT: Raise(h, BASIL_EV_PAINT); break;
+    case BASIL_ACT_SET_MENU: n->menu = static_cast<BasilHandle>(a0); break;
+    case BASIL_ACT_MENU_INSERT: {
+      auto& items = n->items;
+      const int32_t at = count > 1 ? a[1] : -1;
+      items.erase(std::remove(items.begin(), items.end(), static_cast<BasilHandle>(a0)), items.end());
+      if (at < 0 || at > static_cast<int32_t>(items.size())) items.push_back(static_cast<BasilHandle>(a0));
+      else items.insert(items.begin() + at, static_cast<BasilHandle>(a0));
+      break;
+    }
+    case BASIL_ACT_MENU_REMOVE:
+      n->items.erase(std::remove(n->items.begin(), n->items.end(), static_cast<BasilHandle>(a0)), n->items.end());
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+void SetTimer(BasilHandle h, int32_t interval, int32_t enabled) {
+  Node* n = At(h);
+  if (!n) return;
+  const bool run = enabled && interval > 0;
+  if (run && (!n->running || n->interval != interval)) n->due = L.now + interval;
+  n->interval = interval;
+  n->running = run;
+}
+
+void Bind(BasilHandle, int32_t, int32_t) {}
+
+void Simulate(BasilHandle h, const BasilInput* in) {
+  Node* n = At(h);
+  if (!n) return;
+  L.stop = false;
+  BasilEvent ev{};
+  ev.x = in->x, ev.y = in->y, ev.button = in->button, ev.shift = in->shift;
+  switch (in->kind) {
+    case BASIL_IN_CLICK:
+      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
+      Raise(h, BASIL_EV_MOUSE_UP, ev);
+      Raise(h, BASIL_EV_CLICK, ev);
+      break;
+    case BASIL_IN_DBLCLICK:
+      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
+      Raise(h, BASIL_EV_MOUSE_UP, ev);
+      Raise(h, BASIL_EV_CLICK, ev);
+      Raise(h, BASIL_EV_DBLCLICK, ev);
+      Raise(h, BASIL_EV_MOUSE_UP, ev);
+      break;
+    case BASIL_IN_PRESS: Raise(h, BASIL_EV_MOUSE_DOWN, ev); break;
+    case BASIL_IN_RELEASE: Raise(h, BASIL_EV_MOUSE_UP, ev); break;
+    case BASIL_IN_MOVE:
+      L.mouseX = n->x + in->x, L.mouseY = n->y + in->y;
+      Raise(h, BASIL_EV_MOUSE_MOVE, ev);
+      break;
+    case BASIL_IN_KEY:
+      ev.key = in->key;
+      Raise(h, BASIL_EV_KEY_DOWN, ev);
+      if (in->text.size == 1) {
+        BasilEvent press = ev;
+        press.key = static_cast<uint8_t>(in->text.data[0]);
+        Raise(h, BASIL_EV_KEY_PRESS, press);
+      }
+      Raise(h, BASIL_EV_KEY_UP, ev);
+      break;
+    case BASIL_IN_TRIGGER: Raise(h, BASIL_EV_CLICK, ev); break;
+    case BASIL_IN_CLOSE: Raise(h, BASIL_EV_CLOSE, ev); break;
+    case BASIL_IN_RESIZE:
+      n->x = in->x, n->y = in->y, n->w = in->button, n->h = in->key;
+      ev.w = n->w, ev.h = n->h;
+      Raise(h, BASIL_EV_RESIZE, ev);
+      break;
+    default: break;
+  }
+}
+
+int Grab(BasilHandle, BasilBytes) { return 1; }
+
+// The null layer reads uncompressed 24- and 32-bit BMP files, enough for
+// tests of what the engine does with pictures.
+int32_t Decode(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels) {
+  static std::vector<uint32_t> decoded;
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, data.data + at, 4);
+    return v;
+  };
+  if (data.size < 54 || data.data[0] != 'B' || data.data[1] != 'M') return 1;
+  const uint32_t offset = u32(10);
+  const int32_t width = static_cast<int32_t>(u32(18)), rawHeight = static_cast<int32_t>(u32(22));
+  uint16_t bits = 0, planes = 0;
+  std::memcpy(&planes, data.data + 26, 2);
+  std::memcpy(&bits, data.data + 28, 2);
+  const int32_t height = rawHeight < 0 ? -rawHeight : rawHeight;
+  if (u32(30) != 0 || (bits != 24 && bits != 32) || width <= 0 || width > 65536 || height > 65536) return 1;
+  const size_t stride = (static_cast<size_t>(width) * bits / 8 + 3) & ~size_t{3};
+  if (offset > data.size || stride * static_cast<size_t>(height) > data.size - offset) return 1;
+  decoded.assign(static_cast<size_t>(width) * height, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t row = rawHeight < 0 ? y : height - 1 - y;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data) + offset + stride * row;
+    for (int32_t x = 0; x < width; ++x, p += bits / 8)
+      decoded[static_cast<size_t>(y) * width + x] = p[0] | p[1] << 8 | p[2] << 16;
+  }
+  *w = width, *h = height, *pixels = decoded.data();
+  return 0;
+}
+
+void TextExtent(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h) {
+  const int32_t height = font && font->height > 0 ? font->height : 11;
+  *w = static_cast<int32_t>(text.size) * ((height + 1) / 2);
+  *h = height + height / 4 + 1;
+}
+
+// Dialogs answer at once: the default button, no file, no popup choice.
+int32_t Message(const BasilMessage* m) {
+  if (m->count <= 0) return 1;
+  const int32_t i = std::clamp(m->default_button, 0, m->count - 1);
+  return m->buttons[i].result;
+}
+int32_t File(const BasilFileDialog*, BasilBytes* chosen, int32_t*) {
+  *chosen = {nullptr, 0};
+  return 0;
+}
+void Popup(BasilHandle, int32_t, int32_t) {}
+
+void ScreenSize(int32_t* w, int32_t* h) { *w = 1024, *h = 768; }
+void MousePos(int32_t* x, int32_t* y) { *x = L.mouseX, *y = L.mouseY; }
+void SetAppCursor(int32_t) {}
+
+constexpr const char* kFonts[] = {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"};
+int32_t FontCount() { return 4; }
+BasilBytes FontName(int32_t i) {
+  if (i < 0 || i >= 4) return {"", 0};
+  return {kFonts[i], std::strlen(kFonts[i])};
+}
+void SetTitle(BasilBytes) {}
+
+BasilGui MakeTable() {
+  BasilGui g{};
+  g.version = BASIL_GUI_ABI_VERSION;
+  g.loop = {Start, Process, Wait, Wake, Offscreen};
+  g.controls = {Create, SetParent, SetGeometry, SetVisible, SetNumber, SetText, GetNumber,
+                GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
+  g.raster = {TextExtent, Decode};
+  g.dialogs = {Message, File, Popup};
+  g.desktop = {ScreenSize, MousePos, SetAppCursor, FontCount, FontName, SetTitle};
+  return g;
+}
+
+}  // namespace
+
+const BasilGui* NullGui(const BasilHost* host) {
+  static const BasilGui table = MakeTable();
+  L = NullLayer{};
+  L.host = host;
+  return &table;
+}
+
+}  // namespace basil

@@ -1,9 +1,14 @@
 // Message boxes and message dialogs. Until programs have windows, a dialog
-// is drawn over the console screen and answered with a key when the keys and
-// the screen are both a terminal; otherwise it is written to standard error
-// and answered with a key when the keys come from a terminal, or else with
-// its default button. Texts are code page 1252 bytes.
+// goes where the console's standard input and output let it be read:
+//   keys and screen a terminal: drawn over the screen, answered with a key;
+//   screen only: drawn over the screen and answered with its default button,
+//     which the box says for a moment before the screen comes back;
+//   keys only: asked as text on the keys' terminal, answered with a key
+//     (standard output keeps only the program's bytes);
+//   neither: written to standard error, answered with its default button.
+// Texts are code page 1252 bytes.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +59,10 @@ int ShowDialog(const Dialog& dialog);
 // Where dialogs are shown; nullptr restores the console's own way.
 using DialogPresenter = int (*)(const Dialog& dialog);
 void SetDialogPresenter(DialogPresenter presenter);
+// How a dialog answered without a keyboard waits while it stays on the
+// screen (tests look at the screen then); nullptr restores sleeping.
+using DialogPause = void (*)(std::chrono::milliseconds how_long);
+void SetDialogPause(DialogPause pause);
 // ShowDialog for a running program; a sandboxed run (fuzzing) shows nothing
 // and answers with the default button.
 int ShowProgramDialog(const Runtime& rt, const Dialog& dialog);

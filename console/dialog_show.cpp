@@ -1,9 +1,13 @@
-// Showing a dialog on the console: drawn over the screen model when the keys
-// and the screen are a terminal, otherwise written to standard error.
+// Showing a dialog on the console: drawn over the screen model whenever the
+// screen is mirrored on a terminal (answered with keys when they come from a
+// terminal, else with the default button), otherwise asked as text on the
+// keys' terminal or written to standard error.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 #include "console/dialog.h"
 #include "console/session.h"
@@ -118,59 +122,120 @@ int Answer(Crt& crt, const Dialog& d, Redraw redraw) {
 constexpr uint16_t kBoxAttr = 0x1F;       // bright white on blue
 constexpr uint16_t kButtonAttr = 0x70;    // black on grey
 constexpr uint16_t kFocusAttr = 0x3F;     // bright white on cyan
+constexpr uint16_t kNoteAttr = 0x1E;      // yellow on blue
 constexpr size_t kTextWidth = 66;
 
-int DrawOnScreen(Crt& crt, const Dialog& d) {
-  const Crt::ScreenState saved = crt.SaveScreen();
-  const size_t max_lines = Crt::kRows - 6;
-  std::vector<std::string> lines = Lines(ToCp437(d.text), kTextWidth);
-  if (lines.size() > max_lines) lines.resize(max_lines);
-  std::string caption = ToCp437(d.caption).substr(0, kTextWidth);
+// A dialog's framed box over the middle of the screen: the caption in the
+// top edge, the text, an optional note line under it, then the buttons.
+struct Box {
+  std::vector<std::string> lines;  // code page 437, like everything here
+  std::string caption, note;
   std::vector<std::string> labels;
+  int top = 0, left = 0, width = 0, height = 0;
+  int buttons_row = 0, buttons_left = 0;
+};
+
+Box Layout(const Dialog& d, std::string note) {
+  Box box;
+  box.note = std::move(note);
+  const int note_rows = box.note.empty() ? 0 : 2;  // a blank row, then the note
+  const size_t max_lines = static_cast<size_t>(Crt::kRows - 6 - note_rows);
+  box.lines = Lines(ToCp437(d.text), kTextWidth);
+  if (box.lines.size() > max_lines) box.lines.resize(max_lines);
+  box.caption = ToCp437(d.caption).substr(0, kTextWidth);
   size_t buttons_width = 0;
   for (auto& b : d.buttons) {
-    labels.push_back("[" + ToCp437(b.label) + "]");
-    buttons_width += labels.back().size() + (labels.size() > 1 ? 2 : 0);
+    box.labels.push_back("[" + ToCp437(b.label) + "]");
+    buttons_width += box.labels.back().size() + (box.labels.size() > 1 ? 2 : 0);
   }
-  size_t inner = std::max<size_t>({buttons_width, caption.size() + 2, 24});
-  for (auto& l : lines) inner = std::max(inner, l.size());
-  const int width = static_cast<int>(inner) + 4;
-  const int height = static_cast<int>(lines.size()) + 5;
-  const int top = (Crt::kRows - height) / 2, left = (Crt::kColumns - width) / 2;
+  size_t inner = std::max<size_t>({buttons_width, box.caption.size() + 2, box.note.size(), 24});
+  for (auto& l : box.lines) inner = std::max(inner, l.size());
+  box.width = static_cast<int>(inner) + 4;
+  box.height = static_cast<int>(box.lines.size()) + 5 + note_rows;
+  box.top = (Crt::kRows - box.height) / 2;
+  box.left = (Crt::kColumns - box.width) / 2;
+  box.buttons_row = box.top + box.height - 2;
+  box.buttons_left = box.left + (box.width - static_cast<int>(buttons_width)) / 2;
+  return box;
+}
 
-  // Double-line frame in code page 437, the caption in the top edge.
+// Double-line frame in code page 437, the caption in the top edge.
+void DrawFrame(Crt& crt, const Box& box) {
+  const int width = box.width;
   std::string edge(width, '\xCD');
   edge.front() = '\xC9';
   edge.back() = '\xBB';
-  if (!caption.empty()) edge.replace((width - caption.size() - 2) / 2, caption.size() + 2, " " + caption + " ");
+  if (!box.caption.empty()) {
+    edge.replace((width - box.caption.size() - 2) / 2, box.caption.size() + 2, " " + box.caption + " ");
+  }
   crt.SetCursorSize(0);
-  crt.DrawCells(top, left, edge, kBoxAttr);
+  crt.DrawCells(box.top, box.left, edge, kBoxAttr);
   const std::string blank = "\xBA" + std::string(width - 2, ' ') + "\xBA";
-  for (int r = 1; r < height - 1; ++r) crt.DrawCells(top + r, left, blank, kBoxAttr);
-  for (size_t i = 0; i < lines.size(); ++i) crt.DrawCells(top + 2 + static_cast<int>(i), left + 2, lines[i], kBoxAttr);
+  for (int r = 1; r < box.height - 1; ++r) crt.DrawCells(box.top + r, box.left, blank, kBoxAttr);
+  for (size_t i = 0; i < box.lines.size(); ++i) {
+    crt.DrawCells(box.top + 2 + static_cast<int>(i), box.left + 2, box.lines[i], kBoxAttr);
+  }
+  if (!box.note.empty()) {
+    crt.DrawCells(box.top + 3 + static_cast<int>(box.lines.size()), box.left + 2, box.note, kNoteAttr);
+  }
   edge.assign(width, '\xCD');
   edge.front() = '\xC8';
   edge.back() = '\xBC';
-  crt.DrawCells(top + height - 1, left, edge, kBoxAttr);
+  crt.DrawCells(box.top + box.height - 1, box.left, edge, kBoxAttr);
+}
 
-  const int buttons_row = top + height - 2;
-  const int buttons_left = left + (width - static_cast<int>(buttons_width)) / 2;
-  const int result = Answer(crt, d, [&](size_t focus) {
-    int column = buttons_left;
-    for (size_t i = 0; i < labels.size(); ++i) {
-      crt.DrawCells(buttons_row, column, labels[i], i == focus ? kFocusAttr : kButtonAttr);
-      column += static_cast<int>(labels[i].size()) + 2;
-    }
-  });
+void DrawButtons(Crt& crt, const Box& box, size_t focus) {
+  int column = box.buttons_left;
+  for (size_t i = 0; i < box.labels.size(); ++i) {
+    crt.DrawCells(box.buttons_row, column, box.labels[i], i == focus ? kFocusAttr : kButtonAttr);
+    column += static_cast<int>(box.labels[i].size()) + 2;
+  }
+}
+
+// Keys and screen a terminal: the box, answered with keys.
+int DrawOnScreen(Crt& crt, const Dialog& d) {
+  const Crt::ScreenState saved = crt.SaveScreen();
+  const Box box = Layout(d, {});
+  DrawFrame(crt, box);
+  const int result = Answer(crt, d, [&](size_t focus) { DrawButtons(crt, box, focus); });
   crt.RestoreScreen(saved);
   return result;
 }
 
+DialogPause gPause = nullptr;
+
+// Long enough to read the text and the answer: two seconds, and one more
+// for every 20 characters of caption and text, eight at most.
+std::chrono::milliseconds NoKeyboardPause(const Dialog& d) {
+  const size_t chars = std::min<size_t>(d.caption.size() + d.text.size(), 120);
+  return std::chrono::milliseconds(2000 + 50 * chars);
+}
+
+// Screen a terminal, keys not: no key can answer, so the default button
+// does. The box shows that in a note line with the default button focused,
+// stays for NoKeyboardPause, and the screen comes back.
+int AnswerOnScreen(Crt& crt, const Dialog& d) {
+  const DialogButton& button = d.buttons[d.default_button];
+  const Crt::ScreenState saved = crt.SaveScreen();
+  const Box box = Layout(d, "answered: " + ToCp437(button.label) + " (no keyboard)");
+  DrawFrame(crt, box);
+  DrawButtons(crt, box, d.default_button);
+  crt.Flush();
+  const std::chrono::milliseconds pause = NoKeyboardPause(d);
+  if (gPause) {
+    gPause(pause);
+  } else {
+    std::this_thread::sleep_for(pause);
+  }
+  crt.RestoreScreen(saved);
+  return button.result;
+}
+
 void ToStandardError(std::string_view bytes) { WriteAll(STDERR_FILENO, bytes); }
 
-// "== caption ==", the text, then the buttons with the default one in angle
-// brackets, and the answer: after "->", or after "?" when a key gave it.
-int WriteToStandardError(Crt& crt, const Dialog& d) {
+// "== caption ==", the text, then the buttons with the default one in
+// angle brackets, in UTF-8.
+std::string Question(const Dialog& d) {
   std::string out;
   if (!d.caption.empty()) out += "== " + ToUtf8(d.caption) + " ==\n";
   if (!d.text.empty()) out += ToUtf8(d.text) + "\n";
@@ -178,30 +243,57 @@ int WriteToStandardError(Crt& crt, const Dialog& d) {
     const std::string label = ToUtf8(d.buttons[i].label);
     out += (i ? " " : "") + (i == d.default_button ? "<" + label + ">" : "[" + label + "]");
   }
-  int result = d.buttons[d.default_button].result;
-  if (crt.Input().IsTerminal()) {
-    ToStandardError(out + " ? ");
-    out.clear();
-    result = Answer(crt, d, [](size_t) {});
-  } else {
-    out += " -> ";
-  }
+  return out;
+}
+
+// The label of the button with that result and a line end.
+std::string AnswerLine(const Dialog& d, int result) {
   for (auto& b : d.buttons)
-    if (b.result == result) out += ToUtf8(b.label) + "\n";
-  ToStandardError(out);
+    if (b.result == result) return ToUtf8(b.label) + "\n";
+  return "\n";
+}
+
+// Screen not a terminal: the question as text, the answer after "?" when a
+// key gave it, after "->" when the default button did. With keys from a
+// terminal the question is asked on that terminal, so standard output keeps
+// only the program's bytes; standard error then gets a copy unless it is a
+// terminal itself (where the question was already seen). When the
+// terminal cannot be written, or the keys are no terminal, standard error
+// alone gets it.
+int AskAsText(Crt& crt, const Dialog& d) {
+  const std::string question = Question(d);
+  ConsoleInput& keys = crt.Input();
+  if (!keys.IsTerminal()) {
+    const int result = d.buttons[d.default_button].result;
+    ToStandardError(question + " -> " + AnswerLine(d, result));
+    return result;
+  }
+  const bool on_terminal = keys.Prompt(question + " ? ");
+  if (!on_terminal) ToStandardError(question + " ? ");
+  const int result = Answer(crt, d, [](size_t) {});
+  const std::string answer = AnswerLine(d, result);
+  if (!on_terminal) {
+    ToStandardError(answer);
+  } else {
+    keys.Prompt(answer);
+    if (!::isatty(STDERR_FILENO)) ToStandardError(question + " ? " + answer);
+  }
   return result;
 }
 
 }  // namespace
 
 void SetDialogPresenter(DialogPresenter presenter) { gPresenter = presenter; }
+void SetDialogPause(DialogPause pause) { gPause = pause; }
 
 int ShowDialog(const Dialog& dialog) {
   if (gPresenter) return gPresenter(dialog);
   Crt& crt = TheConsole();
   crt.Flush();  // what the program printed comes first
-  if (crt.Input().IsTerminal() && crt.Output().IsTerminal()) return DrawOnScreen(crt, dialog);
-  return WriteToStandardError(crt, dialog);
+  if (crt.Output().IsTerminal()) {
+    return crt.Input().IsTerminal() ? DrawOnScreen(crt, dialog) : AnswerOnScreen(crt, dialog);
+  }
+  return AskAsText(crt, dialog);
 }
 
 }  // namespace basil

@@ -78,8 +78,15 @@ class ScriptedInput : public ConsoleInput {
     raw.erase(0, bytes.size());
     return bytes;
   }
+  bool Prompt(std::string_view bytes) override {
+    if (!terminal || !promptable) return false;
+    prompted += bytes;
+    return true;
+  }
 
   bool terminal;
+  bool promptable = false;  // whether Prompt can write on the keys' terminal
+  std::string prompted;     // everything Prompt wrote
   std::deque<InputEvent> events;
   std::deque<std::string> lines;
   std::string raw;

@@ -102,6 +102,10 @@ class ConsoleInput {
   virtual bool ReadLine(std::string& line) { return false; }
   // Up to `count` bytes from one read request; empty on failure or end of input.
   virtual std::string ReadRaw(size_t count) { return {}; }
+  // Writes the bytes on the terminal the keys come from, for a question
+  // asked there while standard output goes elsewhere; false when the keys
+  // do not come from a terminal or it cannot be written.
+  virtual bool Prompt(std::string_view bytes) { return false; }
 };
 
 }  // namespace basil

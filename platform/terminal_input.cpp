@@ -1,5 +1,8 @@
 #include "platform/terminal_input.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/fd_io.h"
@@ -27,6 +30,27 @@ std::string ReadOnceString(int fd, size_t count) {
 
 TerminalInput::TerminalInput(int fd, const char* term, std::function<void(bool)> line_mode)
     : fd_(fd), decoder_(term), line_mode_(std::move(line_mode)) {}
+
+TerminalInput::~TerminalInput() {
+  if (prompt_fd_owned_) ::close(prompt_fd_);
+}
+
+bool TerminalInput::Prompt(std::string_view bytes) {
+  if (prompt_fd_ == -2) {
+    prompt_fd_ = -1;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+      prompt_fd_ = fd_;
+    } else {
+      char name[256];
+      if (::ttyname_r(fd_, name, sizeof name) == 0) {
+        prompt_fd_ = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        prompt_fd_owned_ = prompt_fd_ >= 0;
+      }
+    }
+  }
+  return prompt_fd_ >= 0 && WriteAll(prompt_fd_, bytes);
+}
 
 void TerminalInput::Pump(int timeout_ms) {
   if (ended_) return;

@@ -17,6 +17,9 @@ class TerminalInput : public ConsoleInput {
   // `line_mode(false)` back; used by ReadLine when the screen is not mirrored
   // on this terminal, so the terminal itself edits and echoes the line.
   TerminalInput(int fd, const char* term, std::function<void(bool)> line_mode = {});
+  ~TerminalInput() override;
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
 
   bool IsTerminal() const override { return true; }
   std::optional<InputEvent> Peek() override;
@@ -25,6 +28,10 @@ class TerminalInput : public ConsoleInput {
   bool Wait() override;
   bool ReadLine(std::string& line) override;
   std::string ReadRaw(size_t count) override;
+  // Written to the keys' own descriptor when it is open for writing, else to
+  // the terminal opened again by its name (write only, not as a controlling
+  // terminal).
+  bool Prompt(std::string_view bytes) override;
 
  private:
   // Reads what has arrived (waiting up to timeout_ms, -1 for ever) and
@@ -38,6 +45,8 @@ class TerminalInput : public ConsoleInput {
   std::deque<InputEvent> queue_;
   bool ended_ = false;
   std::chrono::steady_clock::time_point last_bytes_;
+  int prompt_fd_ = -2;          // -2: not looked for yet, -1: none
+  bool prompt_fd_owned_ = false;  // opened by Prompt, closed with this input
 };
 
 // Input from a pipe or file: each byte is one key-down event with that

@@ -3,8 +3,9 @@
 
 tests/terminal/screen.basm runs in an 80 x 25 tmux pane: keys go in with
 send-keys, the screen comes out with capture-pane (text) and capture-pane -e
-(colours, read back into console attributes). Exits with 77 (skipped) when
-tmux is not installed.
+(colours, read back into console attributes). tests/terminal/dialog.basm
+asks a question with each of standard input and standard output a terminal
+or not. Exits with 77 (skipped) when tmux is not installed.
 """
 import os
 import re
@@ -20,6 +21,7 @@ WAIT_SECONDS = 30  # how long to wait for a screen before giving up
 
 class Tmux:
     def __init__(self, tmp, name):
+        self.tmp, self.name = tmp, name
         self.socket = os.path.join(tmp, name + ".sock")
         self.status_file = os.path.join(tmp, name + ".status")
         self.conf = os.path.join(tmp, "tmux.conf")
@@ -35,12 +37,23 @@ class Tmux:
             raise RuntimeError("tmux %s failed: %s" % (args[0], r.stderr.decode(errors="replace")))
         return r.stdout.decode("utf-8", errors="replace")
 
-    def start(self, command):
-        """Runs the command in the pane; its exit status lands in status_file.
-        The pane then stays as the program left it until the server ends."""
+    def start(self, command, stderr_to_file=True):
+        """Runs the command in the pane; its exit status lands in status_file,
+        its standard error in status_file.err (or in the pane when
+        stderr_to_file is false). The pane then stays as the program left it
+        until the server ends."""
+        err = " 2>%s.err" % self.status_file if stderr_to_file else ""
         self.run("new-session", "-d", "-x", "80", "-y", "25",
-                 "%s 2>%s.err; echo $? > %s.tmp; mv %s.tmp %s; exec sleep 600"
-                 % (command, self.status_file, self.status_file, self.status_file, self.status_file))
+                 "%s%s; echo $? > %s.tmp; mv %s.tmp %s; exec sleep 600"
+                 % (command, err, self.status_file, self.status_file, self.status_file))
+
+    def file(self, suffix):
+        """A path for a file of this run."""
+        return os.path.join(self.tmp, self.name + suffix)
+
+    def stderr(self):
+        path = self.status_file + ".err"
+        return open(path, errors="replace").read() if os.path.exists(path) else ""
 
     def text(self):
         return self.run("capture-pane", "-p").split("\n")
@@ -181,6 +194,92 @@ def demo_program(tmux, basil, image):
     wait_for_exit(tmux)
 
 
+# tests/terminal/dialog.basm prints a line, asks "Continue?" with Yes
+# (the default, 6) and No (7), then prints the answer.
+DIALOG_OUTPUT = "before the question\nanswer: %d\ndone\n"
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def dialog_both_terminals(tmux, basil, image):
+    """Keys and screen a terminal: the box over the screen, a key answers."""
+    tmux.start("%s %s" % (basil, image))
+    screen = tmux.wait_for(" Question ")
+    check(any("[Yes]  [No]" in row for row in screen), "dialog buttons", screen)
+    tmux.keys("n")
+    screen = tmux.wait_for("done")
+    check(screen[:2] == ["before the question", "answer: 7"], "No answers 7", screen)
+    check(not any("Question" in row for row in screen), "the dialog is gone", screen)
+    wait_for_exit(tmux)
+    check(tmux.stderr() == "", "nothing on standard error: %r" % tmux.stderr())
+
+
+def dialog_screen_only(tmux, basil, image):
+    """Standard input a pipe: the box is drawn on the mirrored screen and says
+    that its default button answered, stays a while, then the screen comes
+    back. The piped byte is the program's input, not an answer, and nothing
+    reaches standard error."""
+    tmux.start("printf n | %s %s" % (basil, image))
+    screen = tmux.wait_for("answered: Yes (no keyboard)")
+    shown = time.monotonic()
+    check(screen[0] == "before the question", "the screen under the box", screen)
+    check(any(" Question " in row for row in screen), "dialog caption", screen)
+    check(any("Continue?" in row for row in screen), "dialog text", screen)
+    check(any("[Yes]  [No]" in row for row in screen), "dialog buttons", screen)
+    screen = tmux.wait_for("done")
+    check(time.monotonic() - shown >= 1.0, "the answered box stays long enough to read")
+    check(screen[:2] == ["before the question", "answer: 6"], "the default answers 6", screen)
+    check(not any("Question" in row or "answered" in row for row in screen), "the dialog is gone", screen)
+    wait_for_exit(tmux)
+    check(tmux.stderr() == "", "nothing on standard error: %r" % tmux.stderr())
+
+
+def dialog_keys_only(tmux, basil, image):
+    """Standard output a file: the question is asked on the keys' terminal and
+    a key answers; the file holds the program's output alone, and standard
+    error (a file too) keeps a copy of question and answer."""
+    out = tmux.file(".out")
+    tmux.start("%s %s > %s" % (basil, image, out))
+    screen = tmux.wait_for("<Yes> [No] ?")
+    check(screen[:3] == ["== Question ==", "Continue?", "<Yes> [No] ?"], "the question", screen)
+    tmux.keys("n")
+    screen = tmux.wait_for("<Yes> [No] ? No")
+    wait_for_exit(tmux)
+    check(read(out) == DIALOG_OUTPUT % 7, "standard output: %r" % read(out))
+    check(tmux.stderr() == "== Question ==\nContinue?\n<Yes> [No] ? No\n",
+          "the copy on standard error: %r" % tmux.stderr())
+
+
+def dialog_keys_only_read_only(tmux, basil, image):
+    """Standard input opened read-only on the terminal and standard error the
+    terminal as well: the question is written on the terminal once (opened
+    again by its name), Enter presses the default."""
+    out = tmux.file(".out")
+    tmux.start("%s %s < $(tty) > %s" % (basil, image, out), stderr_to_file=False)
+    tmux.wait_for("<Yes> [No] ?")
+    tmux.keys("Enter")
+    screen = tmux.wait_for("<Yes> [No] ? Yes")
+    wait_for_exit(tmux)
+    screen = tmux.text()
+    check(sum("Question" in row for row in screen) == 1, "asked once", screen)
+    check(read(out) == DIALOG_OUTPUT % 6, "standard output: %r" % read(out))
+
+
+def dialog_neither(tmux, basil, image):
+    """Neither a terminal: standard error (the pane here) gets the question and
+    the default answer, standard output the program's output alone."""
+    out = tmux.file(".out")
+    tmux.start("%s %s < /dev/null > %s" % (basil, image, out), stderr_to_file=False)
+    tmux.wait_for("<Yes> [No] -> Yes")
+    wait_for_exit(tmux)
+    screen = tmux.text()
+    check(screen[:3] == ["== Question ==", "Continue?", "<Yes> [No] -> Yes"], "the question", screen)
+    check(read(out) == DIALOG_OUTPUT % 6, "standard output: %r" % read(out))
+
+
 def wait_for_exit(tmux):
     deadline = time.monotonic() + WAIT_SECONDS
     while not os.path.exists(tmux.status_file):
@@ -203,7 +302,13 @@ def main():
                        check=True)
         demo = os.path.join(tmp, "demo.img")
         subprocess.run([asm, os.path.join(source_dir, "examples", "demo.basm"), "-o", demo], check=True)
-        for run, program in ((screen_program, image), (demo_program, demo)):
+        dialog = os.path.join(tmp, "dialog.img")
+        subprocess.run([asm, os.path.join(source_dir, "tests", "terminal", "dialog.basm"), "-o", dialog],
+                       check=True)
+        runs = [(screen_program, image), (demo_program, demo)]
+        runs += [(run, dialog) for run in (dialog_both_terminals, dialog_screen_only, dialog_keys_only,
+                                           dialog_keys_only_read_only, dialog_neither)]
+        for run, program in runs:
             tmux = Tmux(tmp, run.__name__)
             try:
                 run(tmux, basil, program)

@@ -3,6 +3,7 @@
 // and dialogs drawn over the screen and answered with keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "console/dialog.h"
@@ -152,6 +153,91 @@ TEST(ConsoleDialogs, StandardErrorWhenOnlyTheKeysAreATerminal) {
     assign.global double 0 [fn msgdialog [lit str "Disk busy"] [lit long 1] [lit long 224] [lit long 0]]
   )");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "== Error ==\nDisk busy\n<Abort> [Retry] [Ignore] ? Retry\n");
+  EXPECT_EQ(p.Number(0), kResultRetry);
+}
+
+// What the terminal showed while a dialog answered without a keyboard
+// paused, and for how long it asked to stay.
+struct PauseSeen {
+  RecordingOutput* out = nullptr;
+  std::vector<std::string> screens;  // rows joined by line ends
+  std::vector<std::chrono::milliseconds> lengths;
+};
+PauseSeen gPauseSeen;
+
+void RecordPause(std::chrono::milliseconds how_long) {
+  std::string screen;
+  for (size_t i = 0; i < gPauseSeen.out->cells.size(); ++i) {
+    screen += static_cast<char>(gPauseSeen.out->cells[i].ch);
+    if (i % Crt::kColumns == Crt::kColumns - 1) screen += '\n';
+  }
+  gPauseSeen.screens.push_back(screen);
+  gPauseSeen.lengths.push_back(how_long);
+}
+
+TEST(ConsoleDialogs, ScreenWithoutKeysShowsTheDefaultAnswerOnTheScreen) {
+  Program p(/*terminal_out=*/true, /*terminal_in=*/false);
+  p.in->Type("n");  // piped bytes are the program's input, never an answer
+  gPauseSeen = PauseSeen{p.out};
+  SetDialogPause(RecordPause);
+  testing::internal::CaptureStderr();
+  p.Run(R"(
+    declare new scalar double 0
+    declare new scalar str 0
+    print [lit str "underneath"] yes
+    assign.global double 0 [fn msgbox [lit str "Keep the changes?"] [lit str "Question"] [lit long 0x103]]
+    assign.global str 0 [fn inkey]
+  )");
+  SetDialogPause(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(p.Number(0), kResultNo);
+  EXPECT_EQ(p.Text(0), "n");
+  ASSERT_EQ(gPauseSeen.screens.size(), 1u);
+  const std::string& shown = gPauseSeen.screens[0];
+  EXPECT_NE(shown.find(" Question "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Keep the changes?"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("answered: No (no keyboard)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[Yes]  [No]  [Cancel]"), std::string::npos) << shown;
+  EXPECT_GE(gPauseSeen.lengths[0], std::chrono::seconds(2));
+  // Afterwards the screen and the cursor are back as they were.
+  EXPECT_EQ(p.Row(1).substr(0, 11), "underneath ");
+  EXPECT_EQ(p.Row(12), std::string(80, ' '));
+  EXPECT_EQ(p.out->cells[11 * 80 + 40].ch, ' ');
+  EXPECT_EQ(TheConsole().CursorRow(), 2);
+  EXPECT_TRUE(TheConsole().CursorVisible());
+}
+
+TEST(ConsoleDialogs, LongTextWithoutKeysStaysLongerAndFitsTheScreen) {
+  Program p(true, false);
+  gPauseSeen = PauseSeen{p.out};
+  SetDialogPause(RecordPause);
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\\n";
+  p.Run("showtext [lit str \"" + lines + "\"]");
+  SetDialogPause(nullptr);
+  ASSERT_EQ(gPauseSeen.screens.size(), 1u);
+  const std::string& shown = gPauseSeen.screens[0];
+  EXPECT_NE(shown.find("answered: OK (no keyboard)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[OK]"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("line 20"), std::string::npos) << shown;  // cut to fit
+  EXPECT_GT(gPauseSeen.lengths[0], std::chrono::seconds(2));
+  EXPECT_LE(gPauseSeen.lengths[0], std::chrono::seconds(8));
+}
+
+TEST(ConsoleDialogs, KeysWithoutScreenAskOnTheKeysTerminal) {
+  Program p(/*terminal_out=*/false, /*terminal_in=*/true);
+  p.in->promptable = true;
+  p.in->Key('r');
+  testing::internal::CaptureStderr();  // a file: it gets a copy
+  p.Run(R"(
+    declare new scalar double 0
+    print [lit str "data"] yes
+    assign.global double 0 [fn msgdialog [lit str "Disk busy"] [lit long 1] [lit long 224] [lit long 0]]
+  )");
+  const std::string asked = "== Error ==\nDisk busy\n<Abort> [Retry] [Ignore] ? Retry\n";
+  EXPECT_EQ(p.in->prompted, asked);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), asked);
+  EXPECT_EQ(p.out->text, "data\n");  // standard output keeps the program's bytes alone
   EXPECT_EQ(p.Number(0), kResultRetry);
 }
 

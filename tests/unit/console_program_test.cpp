@@ -178,7 +178,7 @@ void RecordPause(std::chrono::milliseconds how_long) {
 TEST(ConsoleDialogs, ScreenWithoutKeysShowsTheDefaultAnswerOnTheScreen) {
   Program p(/*terminal_out=*/true, /*terminal_in=*/false);
   p.in->Type("n");  // piped bytes are the program's input, never an answer
-  gPauseSeen = PauseSeen{p.out};
+  gPauseSeen = PauseSeen{p.out, {}, {}};
   SetDialogPause(RecordPause);
   testing::internal::CaptureStderr();
   p.Run(R"(
@@ -209,7 +209,7 @@ TEST(ConsoleDialogs, ScreenWithoutKeysShowsTheDefaultAnswerOnTheScreen) {
 
 TEST(ConsoleDialogs, LongTextWithoutKeysStaysLongerAndFitsTheScreen) {
   Program p(true, false);
-  gPauseSeen = PauseSeen{p.out};
+  gPauseSeen = PauseSeen{p.out, {}, {}};
   SetDialogPause(RecordPause);
   std::string lines;
   for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\\n";

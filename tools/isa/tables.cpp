@@ -56,6 +56,7 @@ static void (*const kFamilies[])(Isa&) = {
     AddFlowOps,
     AddConsoleOps,
     AddSystemOps,
+    AddMemberOps,
 };
 
 const Isa& TheIsa() {

@@ -43,6 +43,13 @@ void AddBuiltinOps(Isa& isa);
 void AddFlowOps(Isa& isa);
 void AddConsoleOps(Isa& isa);
 void AddSystemOps(Isa& isa);
+void AddMemberOps(Isa& isa);
+
+// Class names (30-115) for object operands and declarations.
+const Names& ClassNames();
+// After an object parameter's kind and slot: the member code and its
+// operands (statement or query).
+void ParameterMember(Codec& c, int cls, bool query);
 
 extern const Names kParamKinds;  // value kinds, arr.KIND (13-22), record (29)
 

@@ -1,4 +1,6 @@
 // Layouts of declarations, assignments and the operand tokens.
+#include <map>
+
 #include "tools/isa/tables.h"
 
 namespace basil::isa {
@@ -26,6 +28,15 @@ const Names kBoundFrom = {{12, "param"}, {0, "array"}};
 
 bool ArrayField(int kind) { return kind >= 14 && kind <= 21; }
 
+// Kind bytes that may also name an object class.
+const Names& WithClasses(const Names& kinds) {
+  static std::map<const Names*, Names> joined;
+  auto [it, fresh] = joined.try_emplace(&kinds, kinds);
+  if (fresh)
+    for (auto& entry : ClassNames().entries) it->second.entries.push_back(entry);
+  return it->second;
+}
+
 // A bounds list: per dimension an expression, "to" and an upper bound or
 // "upper", then "more" or "end".
 void BoundsList(Codec& c) {
@@ -45,13 +56,13 @@ void Declare(Codec& c) {
   c.U8(&kKeep);
   int form = c.U8(&kForms);
   if (form == 1) {
-    int kind = c.U8(&kKinds);
+    int kind = c.U8(&WithClasses(kKinds));
     if (NoScalarObject(kind)) return;
     c.I16();
     if (kind == 8) c.Expr();
   } else if (form == 3) {
     BoundsList(c);
-    int kind = c.U8(&kKinds);
+    int kind = c.U8(&WithClasses(kKinds));
     c.I16();
     if (kind == 8) c.Expr();
   }
@@ -61,7 +72,7 @@ void Redeclare(Codec& c) {
   c.U8();
   BoundsList(c);
   c.U8(&kKeep);
-  int kind = c.U8(&kKinds);
+  int kind = c.U8(&WithClasses(kKinds));
   c.I16();
   if (kind == 8) c.Expr();
 }
@@ -146,7 +157,7 @@ void AssignElement(Codec& c) {
 }
 
 void AssignParameter(Codec& c) {
-  int kind = c.U8(&kParamKinds);
+  int kind = c.U8(&WithClasses(kParamKinds));
   c.U8();
   if (kind <= 9) { c.Expr(); return; }
   if (kind >= 13 && kind <= 22) {
@@ -160,11 +171,8 @@ void AssignParameter(Codec& c) {
     FieldAssignment(c);
     return;
   }
-  c.U8();  // member code of an object parameter
+  ParameterMember(c, kind, false);
 }
-
-void Member(Codec& c) { c.U8(); c.I16(); c.U8(); }
-void ElementMember(Codec& c) { c.U8(); c.I16(); Subscripts(c); c.U8(); }
 void OneExpression(Codec& c) { c.Expr(); }
 
 // Tokens.
@@ -183,7 +191,7 @@ void FieldRef(Codec& c) {
 }
 
 void ParameterToken(Codec& c) {
-  int kind = c.U8(&kParamKinds);
+  int kind = c.U8(&WithClasses(kParamKinds));
   c.U8();
   if (kind <= 7 || kind == 9) return;
   if ((kind >= 13 && kind <= 20) || kind == 22) { Subscripts(c); return; }
@@ -191,7 +199,7 @@ void ParameterToken(Codec& c) {
     if (c.U8(&kFieldRef) == 37) FieldRef(c);
     return;
   }
-  c.U8();  // member code of an object parameter
+  ParameterMember(c, kind, true);
 }
 
 void FieldToken(Codec& c) {
@@ -240,8 +248,6 @@ void AddValueOps(Isa& isa) {
   s.Describe("setresult", OneExpression);
   s.Describe("settemp.a", OneExpression);
   s.Describe("settemp.b", OneExpression);
-  s.Describe("member", Member);
-  s.Describe("member.element", ElementMember);
   auto& t = isa.tokens;
   t.Describe("var", KindIndex);
   t.Describe("local", KindIndex);
@@ -252,8 +258,6 @@ void AddValueOps(Isa& isa) {
   t.Describe("recsize", RecordSizeToken);
   t.Describe("recaddr", RecordAddressToken);
   t.Describe("elemaddr", ElementAddressToken);
-  t.Describe("member", Member);
-  t.Describe("member.element", ElementMember);
   isa.builtins.Describe("lbound", Bound);
   isa.builtins.Describe("ubound", Bound);
 }

@@ -61,9 +61,10 @@ bool ParseKey(const std::string& word, int32_t shift, int32_t& vk, std::string& 
   if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
     const char c = word[0];
     vk = std::toupper(static_cast<unsigned char>(c));
-    text = std::string(1, std::isalpha(static_cast<unsigned char>(c)) && !(shift & BASIL_SHIFT)
-                              ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                              : c);
+    const bool upper = shift & BASIL_SHIFT;
+    text = std::string(1, static_cast<char>(std::isalpha(static_cast<unsigned char>(c))
+                                                ? (upper ? std::toupper(c) : std::tolower(c))
+                                                : c));
     if (shift & BASIL_CTRL) text.clear();
     return true;
   }

@@ -14,6 +14,13 @@ says what the program must do:
   ;! no-final-newline         the output does not end with a line feed
   ;! file: NAME = text\n      after the run, the file NAME (in the program's
                               working directory) holds exactly this text
+  ;! input: click form 0 5 5  a line of the input script (scripted clicks,
+                              keys, ...: docs/windows.md), one such line each
+  ;! dialog: message yes      a line of the dialog script (answers of modal
+                              dialogs), one such line each
+  ;! layers: null qt          run on each window layer: the null layer, and
+                              the Qt layer offscreen (skipped when the Qt
+                              plug-in was not built)
 
 The test assembles the file, runs it with basil, compares standard output
 exactly, and checks that the disassembly of the image reassembles to the
@@ -34,6 +41,7 @@ def main():
     asm, dis, basil = (os.path.join(build, n) for n in ("basil-asm", "basil-dis", "basil"))
     exit_status, args, stdin, stderr_parts, env = 0, [], b"", [], dict(os.environ)
     files = {}
+    inputs, dialogs, layers = [], [], [None]
     lines, final_newline, has_output = [], True, False
     with open(source, encoding="latin-1") as f:
         for raw in f:
@@ -60,6 +68,12 @@ def main():
                     files[name.strip()] = unescape(text[1:] if text.startswith(" ") else text)
                 elif key == "no-final-newline":
                     final_newline = False
+                elif key == "input":
+                    inputs.append(value)
+                elif key == "dialog":
+                    dialogs.append(value)
+                elif key == "layers":
+                    layers = value.split()
     expected = "\n".join(lines).encode("latin-1")
     if has_output and final_newline:
         expected += b"\n"
@@ -70,9 +84,25 @@ def main():
         if r.returncode != 0:
             sys.exit("assembly failed:\n" + r.stderr.decode(errors="replace"))
         failures = []
-        # Once with the decode cache and once through the token interpreter
-        # alone: both must behave the same.
-        for n, (mode, extra) in enumerate((("", {}), (" (interpreted)", {"BASIL_NO_COMPILE": "1"}))):
+        # A modal loop nobody ends fails the test instead of hanging it.
+        env.setdefault("BASIL_MODAL_TIMEOUT", "30000")
+        for name, text in (("BASIL_INPUT_SCRIPT", inputs), ("BASIL_DIALOG_SCRIPT", dialogs)):
+            if text:
+                path = os.path.join(tmp, name.lower() + ".txt")
+                with open(path, "w", encoding="latin-1") as f:
+                    f.write("\n".join(text) + "\n")
+                env[name] = path
+        runs = []
+        for layer in layers:
+            if layer == "qt" and not os.path.exists(os.path.join(build, "libbasil-qt.so")):
+                continue
+            layer_env = {"BASIL_GUI": "null"} if layer == "null" else {"QT_QPA_PLATFORM": "offscreen"} if layer == "qt" else {}
+            label = " (%s layer)" % layer if layer else ""
+            # Once with the decode cache and once through the token
+            # interpreter alone: both must behave the same.
+            runs.append((label, layer_env))
+            runs.append((label + " (interpreted)", dict(layer_env, BASIL_NO_COMPILE="1")))
+        for n, (mode, extra) in enumerate(runs):
             cwd = os.path.join(tmp, "run%d" % n)  # each run starts in an empty folder
             os.mkdir(cwd)
             r = subprocess.run([basil, image] + args, input=stdin, capture_output=True,

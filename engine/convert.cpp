@@ -7,6 +7,7 @@
 namespace basil {
 
 int64_t gMaxElements = int64_t{1} << 28;
+int64_t gMaxObjects = int64_t{1} << 20;
 int32_t gMaxFixedLength = 1 << 24;
 int64_t gElementsLeft = INT64_MAX;
 

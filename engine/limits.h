@@ -11,6 +11,8 @@ extern int64_t gMaxElements;
 // Elements all declarations of the run may still ask for (unlimited unless
 // the fuzzing harness sets it for each input).
 extern int64_t gElementsLeft;
+// Objects (forms, controls, fonts ...) one run may make.
+extern int64_t gMaxObjects;
 // Declared length of one fixed-length string or record field.
 extern int32_t gMaxFixedLength;
 

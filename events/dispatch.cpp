@@ -15,6 +15,7 @@ namespace basil {
 namespace {
 
 std::exception_ptr gParked;
+Runtime* gEventRuntime = nullptr;
 
 // The end statement inside a handler: the layer's frames are on the stack,
 // so the process ends here instead of unwinding through them.
@@ -43,6 +44,8 @@ EventArgs& EventArgs::Ref(uint8_t cls, int32_t index) {
   return *this;
 }
 
+void SetEventRuntime(Runtime* rt) { gEventRuntime = rt; }
+
 void RunHandler(Runtime& rt, int32_t handler) { RunRoutine(rt, handler); }
 
 bool FireAt(Runtime& rt, int32_t handler, EventArgs& args) {
@@ -54,9 +57,8 @@ bool FireAt(Runtime& rt, int32_t handler, EventArgs& args) {
   try {
     RunHandler(rt, handler);
   } catch (const RunError&) {
+    if (rt.stepBudget < 0) throw;  // the run itself is over, not just the event
   } catch (const std::bad_alloc&) {
-  } catch (const ProgramExit& e) {
-    throw;
   }
   // After an error the nested loops were left half-way: put the stores
   // back where the event found them so the interrupted statement goes on.
@@ -137,13 +139,15 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
 }
 
 int RaiseEvent(BasilHandle handle, int kind, BasilEvent* event) noexcept {
-  Runtime& rt = TheRuntime();
+  Runtime& rt = gEventRuntime ? *gEventRuntime : TheRuntime();
   try {
     if (Object* o = ObjectOfHandle(rt, handle)) o->OnLayerEvent(rt, kind, *event);
   } catch (const ProgramExit& e) {
     ExitNow(e.status);
   } catch (...) {
-    // An event whose sender cannot be identified ends silently.
+    // An event whose sender cannot be identified ends silently; a run
+    // that used up its step budget ends as soon as the layer returns.
+    if (rt.stepBudget < 0) ParkError(std::current_exception());
   }
   return gParked ? 1 : 0;
 }

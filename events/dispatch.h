@@ -20,6 +20,9 @@ struct Object;
 // ends the process at once. Returns 1 while an error is parked (see below).
 int RaiseEvent(BasilHandle handle, int kind, BasilEvent* event) noexcept;
 
+// The run that events belong to (the process's one run, or a test's).
+void SetEventRuntime(Runtime* rt);
+
 // The event frame: the parameter frame of the depth the event arrives at.
 // Arguments go into slots 0, 1, ... in the order written.
 class EventArgs {

@@ -7,13 +7,12 @@
 #include "events/dispatch.h"
 #include "events/input_script.h"
 #include "objects/layer.h"
+#include "objects/registry.h"
 #include "objects/window_messages.h"
 #include "platform/process.h"
 
 namespace basil {
 namespace {
-
-bool gQuit = false;
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,8 +33,8 @@ int64_t MsSinceFirstWait() {
 
 }  // namespace
 
-bool QuitRequested() { return gQuit; }
-void SetQuitRequested(int32_t) { gQuit = true; }
+bool QuitRequested(Runtime& rt) { return RunState(rt).quit; }
+void SetQuitRequested(Runtime& rt, int32_t) { RunState(rt).quit = true; }
 
 void ProcessMessages(Runtime& rt) {
   ReapChildren();

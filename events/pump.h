@@ -19,7 +19,7 @@ void ProcessMessages(Runtime& rt);
 void WaitForEvents(Runtime& rt);
 
 // Whether the quit request (message 18) was handled: modal loops end.
-bool QuitRequested();
-void SetQuitRequested(int32_t exitCode);
+bool QuitRequested(Runtime& rt);
+void SetQuitRequested(Runtime& rt, int32_t exitCode);
 
 }  // namespace basil

@@ -158,10 +158,10 @@ void SetIconBytes(MemberCall& c, std::string bytes) {
 
 // A text names an icon file; a number takes the picture register's icon.
 void SetIcon(MemberCall& c) {
-  SetIconBytes(c, c.args[0].isText ? ReadPictureFile(c.Text(0)) : ThePictureRegister().icon);
+  SetIconBytes(c, c.args[0].isText ? ReadPictureFile(c.Text(0)) : RunState(c.rt).picture.icon);
 }
 void GetIcon(MemberCall& c) {
-  ThePictureRegister().icon = F(c).icon;
+  RunState(c.rt).picture.icon = F(c).icon;
   c.Push(IconHandle(F(c).icon));
 }
 void IconResource(MemberCall& c) { SetIconBytes(c, ResourcePicture(c.rt, c.Int(0))); }
@@ -236,10 +236,10 @@ void Repaint(MemberCall& c) {
 // installed with the library calls.
 void OnWndProc(MemberCall& c) {
   F(c).handlers[kOnWindowMessage] = c.Int(0);
-  Forms().hookedForm = c.self.index;
+  RunState(c.rt).hookedForm = c.self.index;
 }
 
-void OnHint(MemberCall& c) { Forms().hintHandler = c.Int(0); }
+void OnHint(MemberCall& c) { RunState(c.rt).hintHandler = c.Int(0); }
 
 void SetFont(MemberCall& c) {
   Object& font = c.Obj(0);

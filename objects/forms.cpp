@@ -14,11 +14,6 @@
 
 namespace basil {
 
-FormGlobals& Forms() {
-  static FormGlobals globals;
-  return globals;
-}
-
 uint32_t Form::StyleFor(uint8_t bs) {
   switch (bs) {
     case kBsNone: return 0;
@@ -196,7 +191,7 @@ int32_t ShowModalForm(Runtime& rt, Form& form) {
   Resized(rt, form);
   try {
     for (;;) {
-      if (QuitRequested()) {
+      if (QuitRequested(rt)) {
         form.modalResult = kMrCancel;
         break;
       }

@@ -62,11 +62,5 @@ void RepaintForm(Runtime& rt, Form& form);
 // The form at index `index`, an error for any other object.
 Form& FormAt(Runtime& rt, int32_t index);
 
-// The engine-wide form state: the application's hint handler.
-struct FormGlobals {
-  int32_t hintHandler = 0;
-  int32_t hookedForm = -1;
-};
-FormGlobals& Forms();
 
 }  // namespace basil

@@ -10,6 +10,7 @@
 namespace basil {
 
 const BasilGui& Layer(Runtime& rt) {
+  SetEventRuntime(&rt);
   if (const BasilGui* open = OpenedGui()) return *open;
   const char* which = std::getenv("BASIL_GUI");
   const bool null = rt.sandboxed || (which && !std::strcmp(which, "null"));

@@ -62,6 +62,7 @@ struct Member;
 
 // What a member function gets: the object, the row, the operands read.
 struct MemberCall {
+  MemberCall(Runtime& r, Object& o, const Member& m) : rt(r), self(o), row(m) {}
   Runtime& rt;
   Object& self;
   const Member& row;

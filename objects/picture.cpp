@@ -13,11 +13,6 @@
 
 namespace basil {
 
-PictureRegister& ThePictureRegister() {
-  static PictureRegister reg;
-  return reg;
-}
-
 std::string ReadPictureFile(std::string_view name) {
   const std::string path = ResolveName(name);
   const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -16,7 +16,6 @@ struct PictureRegister {
   int32_t sourceIndex = 0;
   std::string icon;  // the icon's file bytes, empty: no icon
 };
-PictureRegister& ThePictureRegister();
 
 // The bytes of the picture file `name` (a program's file name): a missing
 // or unreadable file is the platform's stream error.

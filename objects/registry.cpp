@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/convert.h"
+#include "engine/limits.h"
 #include "engine/reader.h"
 #include "eval/evaluate.h"
 #include "objects/classes.h"
@@ -22,13 +23,10 @@ struct ObjectRegistry {
   ClassStore stores[256];
   std::deque<std::unique_ptr<Object>> owned;
   std::vector<Object*> byHandle;
+  WindowRunState windows;
 };
 
 namespace {
-
-// More objects than any real program makes; a corrupt image that asks for
-// millions gets an error instead of exhausting memory.
-constexpr size_t kMaxObjects = size_t{1} << 20;
 
 ObjectRegistry& Objects(Runtime& rt) {
   if (!rt.objects) rt.objects = std::make_shared<ObjectRegistry>();
@@ -42,7 +40,10 @@ const char* NameOf(int code) {
 
 Object* Create(Runtime& rt, int code, int32_t index) {
   ObjectRegistry& reg = Objects(rt);
-  if (reg.owned.size() >= kMaxObjects) Fail("Too many objects (more than %zu)", kMaxObjects);
+  // A corrupt image that asks for millions of objects gets an error
+  // instead of exhausting memory.
+  if (static_cast<int64_t>(reg.owned.size()) >= gMaxObjects)
+    Fail("Too many objects (more than %lld)", static_cast<long long>(gMaxObjects));
   const ClassBinding& b = BindingOf(code);
   Object* object = b.create ? b.create(rt, index) : new Object(static_cast<uint8_t>(code), index);
   reg.owned.emplace_back(object);
@@ -74,7 +75,7 @@ Descriptor& ArraySlot(Runtime& rt, int code, int number, bool create) {
 // element budget that bounds every declaration.
 int64_t TotalOf(const Bounds& b) {
   const double t = std::trunc(b.total);
-  if (!(t < static_cast<double>(kMaxObjects))) Fail("Object array of %.0f elements is too large", t);
+  if (!(t < static_cast<double>(gMaxObjects))) Fail("Object array of %.0f elements is too large", t);
   if (t >= 0) b.Count();
   return t < -1 ? -1 : static_cast<int64_t>(t);
 }
@@ -183,6 +184,8 @@ void BindHandle(Runtime& rt, Object& object, BasilHandle handle) {
   if (handle >= map.size()) map.resize(handle + 1, nullptr);
   map[handle] = &object;
 }
+
+WindowRunState& RunState(Runtime& rt) { return Objects(rt).windows; }
 
 Object* Adopt(Runtime& rt, Object* object) {
   Objects(rt).owned.emplace_back(object);

@@ -6,7 +6,11 @@
 
 #include "engine/runtime.h"
 #include "eval/arrays.h"
+#include <deque>
+#include <vector>
+
 #include "objects/member_table.h"
+#include "objects/picture.h"
 #include "platform/gui_abi.h"
 
 namespace basil {
@@ -44,6 +48,22 @@ void BindHandle(Runtime& rt, Object& object, BasilHandle handle);
 // items, a form's record ...) are owned here too, so none is ever freed
 // during the run.
 Object* Adopt(Runtime& rt, Object* object);
+
+// What the window side of a run keeps besides the objects: window handles,
+// posted messages, the quit request, application-wide handlers and the
+// picture register.
+struct PostedMessage {
+  int32_t window, message, wparam, lparam;
+};
+struct WindowRunState {
+  std::vector<Object*> windows;  // window handle n is entry (handle - first) / 4
+  std::deque<PostedMessage> posted;
+  bool quit = false;
+  int32_t hintHandler = 0;
+  int32_t hookedForm = -1;
+  PictureRegister picture;
+};
+WindowRunState& RunState(Runtime& rt);
 
 // Reads the member operands `ops` from the image into `call`.
 void ReadOperands(MemberCall& call, const Operands& ops);

@@ -8,25 +8,14 @@
 #include "objects/classes.h"
 #include "objects/forms.h"
 #include "objects/layer.h"
+#include "objects/registry.h"
 
 namespace basil {
 namespace {
 
 constexpr int32_t kFirstWindow = 0x00010000;
 
-struct Message {
-  int32_t window, message, wparam, lparam;
-};
-
-struct Windows {
-  std::vector<Object*> byHandle;
-  std::deque<Message> queue;
-};
-
-Windows& W() {
-  static Windows w;
-  return w;
-}
+using Message = PostedMessage;
 
 // What a window does with a message no hook took: close, set its text, and
 // the system commands of its window menu.
@@ -54,7 +43,7 @@ void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, 
 
 void Deliver(Runtime& rt, const Message& m) {
   if (m.message == kWmQuit) {
-    SetQuitRequested(m.wparam);
+    SetQuitRequested(rt, m.wparam);
     return;
   }
   if (Object* o = ObjectOfWindow(rt, m.window)) DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
@@ -62,17 +51,17 @@ void Deliver(Runtime& rt, const Message& m) {
 
 }  // namespace
 
-int32_t WindowHandleOf(Runtime&, Object& object) {
-  auto& handles = W().byHandle;
+int32_t WindowHandleOf(Runtime& rt, Object& object) {
+  auto& handles = RunState(rt).windows;
   for (size_t i = 0; i < handles.size(); ++i)
     if (handles[i] == &object) return kFirstWindow + static_cast<int32_t>(i) * 4;
   handles.push_back(&object);
   return kFirstWindow + static_cast<int32_t>(handles.size() - 1) * 4;
 }
 
-Object* ObjectOfWindow(Runtime&, int32_t window) {
+Object* ObjectOfWindow(Runtime& rt, int32_t window) {
   const int64_t i = int64_t{window} - kFirstWindow;
-  auto& handles = W().byHandle;
+  auto& handles = RunState(rt).windows;
   if (i < 0 || i % 4 || i / 4 >= static_cast<int64_t>(handles.size())) return nullptr;
   return handles[static_cast<size_t>(i / 4)];
 }
@@ -84,12 +73,12 @@ void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wpa
 
 void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
   if (window != 0 && !ObjectOfWindow(rt, window)) return;
-  W().queue.push_back(Message{window, message, wparam, lparam});
+  RunState(rt).posted.push_back(Message{window, message, wparam, lparam});
   if (const BasilGui* gui = OpenLayer()) gui->loop.wake();
 }
 
 void DropWindowMessage(Runtime& rt, int32_t window, int32_t message) {
-  auto& q = W().queue;
+  auto& q = RunState(rt).posted;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (it->message != message || (window != 0 && it->window != window)) continue;
     const Message dropped = *it;
@@ -100,7 +89,7 @@ void DropWindowMessage(Runtime& rt, int32_t window, int32_t message) {
 }
 
 bool DeliverPostedMessages(Runtime& rt) {
-  auto& q = W().queue;
+  auto& q = RunState(rt).posted;
   size_t n = q.size();
   if (n == 0) return false;
   while (n-- > 0 && !q.empty()) {

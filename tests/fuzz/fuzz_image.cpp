@@ -9,6 +9,7 @@
 #include "engine/lowmem.h"
 #include "eval/evaluate.h"
 #include "interp/dispatch.h"
+#include "platform/gui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace basil;
@@ -19,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetLowMemoryLimit(size_t{256} << 20);
     gMaxElements = 1 << 20;
     gMaxFixedLength = 1 << 16;
+    gMaxObjects = 20000;
     return true;
   }();
   (void)ready;
   gElementsLeft = 1 << 22;  // per input: declarations cannot run away
+  ResetGuiForTests();       // each input starts with a fresh null window layer
   auto* rt = new Runtime();
   rt->stackLimit = static_cast<const char*>(__builtin_frame_address(0)) - (6 << 20);
   rt->stepBudget = 2000;

@@ -2,6 +2,7 @@
 // runs a modal loop of Qt's, registered so that an error waiting in the
 // engine can end it.
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -92,6 +93,8 @@ int32_t Message(const BasilMessage* message) {
     }
     if (i == message->default_button) box.setDefaultButton(button);
   }
+  // Centred, as the class library's message boxes have them.
+  if (auto* row = box.findChild<QDialogButtonBox*>()) row->setCenterButtons(true);
   ModalScope scope([&box] { box.done(0); });
   box.exec();
   return box.answer();

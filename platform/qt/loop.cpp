@@ -6,10 +6,14 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "platform/qt/api.h"
 #include "platform/qt/layer.h"
@@ -60,6 +64,53 @@ bool Unset(const char* name) {
   return !v || !*v;
 }
 
+// The headless desktop: one 1024 x 768 screen at 96 dots per inch, and
+// windows without frames (a form's frame is its client area and menu bar),
+// instead of Qt's offscreen default of 800 x 800 with frame margins.
+constexpr char kHeadlessDesktop[] =
+    R"({"windowFrameMargins": false, "screens": [{"name": "basil", "x": 0, "y": 0,)"
+    R"( "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+
+// Qt's arguments: a private copy (Qt keeps them, and may edit them), never
+// the program's own. On the plain offscreen platform they name a file that
+// describes the headless desktop; Qt reads it while starting, and `config`
+// is the file to remove afterwards.
+struct Arguments {
+  int argc = 1;
+  char* argv[4] = {};
+  std::string config;
+};
+
+Arguments& QtArguments() {
+  static Arguments* args = [] {
+    auto* a = new Arguments;
+    static char name[] = "basil";
+    a->argv[0] = name;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") != 0) return a;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/basil-qt-desktop-XXXXXX.json";
+    const int fd = mkstemps(path.data(), 5);
+    if (fd < 0) return a;
+    const bool written = write(fd, kHeadlessDesktop, sizeof kHeadlessDesktop - 1) ==
+                         static_cast<ssize_t>(sizeof kHeadlessDesktop - 1);
+    close(fd);
+    if (!written) {
+      unlink(path.c_str());
+      return a;
+    }
+    static char option[] = "-platform";
+    static std::string value;
+    value = "offscreen:configfile=" + path;
+    a->argv[1] = option;
+    a->argv[2] = value.data();
+    a->argc = 3;
+    a->config = path;
+    return a;
+  }();
+  return *args;
+}
+
 // The engine answered 1: an error waits in it. End the innermost modal loop
 // the layer runs and make the pumping call in progress return.
 void RequestStop() {
@@ -99,12 +150,9 @@ int Start() {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (!QCoreApplication::instance()) {
-      // Qt keeps (and may edit) its arguments: a private copy, never the
-      // program's own.
-      static int argc = 1;
-      static char name[] = "basil";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);  // lives until the process ends
+      Arguments& args = QtArguments();
+      new QApplication(args.argc, args.argv);  // lives until the process ends
+      if (!args.config.empty()) unlink(args.config.c_str());
     }
     // QApplication sets the locale from the environment; number text must
     // not depend on it.

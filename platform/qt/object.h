@@ -49,7 +49,10 @@ class Object {
   virtual void setFont(const QFont& font, const QColor& color) {}
   virtual int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) { return 0; }
   virtual void setTimer(int32_t interval, bool enabled) {}
-  virtual void bind(int event, bool on) {}
+  // Events are reported whether bound or not (the engine ignores what it
+  // does not want); binding the mouse move turns on mouse tracking, which
+  // Qt needs for moves without a button held.
+  virtual void bind(int event, bool on);
 
  private:
   BasilHandle handle_;

@@ -30,6 +30,11 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
 
 }  // namespace
 
+void Object::bind(int event, bool on) {
+  QWidget* w = container();
+  if (w && event == BASIL_EV_MOUSE_MOVE) w->setMouseTracking(on);
+}
+
 Object* Find(BasilHandle handle) {
   auto& table = Table();
   if (handle == 0 || handle > table.size()) return nullptr;

@@ -5,6 +5,7 @@
 // ignored and read as 0 or empty.
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -38,6 +39,9 @@ class Properties {
   void setNumber(T& self, int prop, double value) {
     const NumberProp<T>* p = findNumber(prop);
     if (!p || (!p->apply && p->live)) return;  // unknown, or read only
+    // Every number property is an integer: kept in int32 range, so that the
+    // kinds may convert without overflow.
+    value = value == value ? std::clamp(value, -2147483647.0, 2147483647.0) : 0;
     numbers_[prop] = value;
     if (p->apply) (self.*p->apply)(value);
   }

@@ -163,6 +163,18 @@ TEST_F(QtLayer, GeometryReadsBackAndOnlyUserChangesAreReported) {
   gui->controls.get_geometry(form, &x, &y, &w, &h);
   EXPECT_EQ(w, 350);
   EXPECT_EQ(h, 220);
+
+  // Maximized on the headless desktop: the whole 1024 x 768 screen. The
+  // state was the engine's own doing; the new geometry is reported.
+  g_events.clear();
+  gui->controls.set_number(form, BASIL_PROP_WINDOW_STATE, 2);
+  Pump();
+  gui->controls.get_geometry(form, &x, &y, &w, &h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 1024, 768}));
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_WINDOW_STATE), 2);
+  EXPECT_EQ(First(BASIL_EV_STATE), nullptr);
+  ASSERT_NE(First(BASIL_EV_RESIZE), nullptr);
+  EXPECT_EQ(First(BASIL_EV_RESIZE)->event.w, 1024);
 }
 
 TEST_F(QtLayer, MouseInputReachesTheFormInClientCoordinates) {

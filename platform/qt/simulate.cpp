@@ -4,6 +4,7 @@
 // reaches the engine by the same path as real input.
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -25,8 +26,10 @@ namespace {
 // Buttons held down by earlier simulated presses.
 Qt::MouseButtons g_held;
 
-// Input to a window that a modal window blocks goes nowhere, as a user's.
+// Input to a hidden window, or to one that a modal window blocks, goes
+// nowhere, as a user's would.
 bool Blocked(QWidget* target) {
+  if (!target->isVisible()) return true;
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return false;
   QWidget* window = target->window();
@@ -60,7 +63,14 @@ void Mouse(Object& object, const BasilInput& input) {
   };
   auto press = [&](QEvent::Type type) {
     g_held |= button;
-    return send(type, button);
+    if (!send(type, button)) return false;
+    // The right button's press asks for the context menu, as Qt does for a
+    // real press on this system's desktops.
+    if (button == Qt::RightButton && type == QEvent::MouseButtonPress) {
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, local.toPoint(), global.toPoint(), modifiers);
+      if (!Deliver(target, menu)) return false;
+    }
+    return true;
   };
   auto release = [&] {
     g_held &= ~button;

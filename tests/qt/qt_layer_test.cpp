@@ -350,6 +350,37 @@ TEST_F(QtLayer, MenuItemsReportClicksAndKeepTheirChecks) {
   EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_MENU_HEIGHT), 0);
 }
 
+TEST_F(QtLayer, ARightClickOpensTheFormsPopupMenu) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle popup = gui->controls.create(BASIL_KIND_POPUP_MENU, B("PopupMenu1"));
+  const BasilHandle item = gui->controls.create(BASIL_KIND_MENU_ITEM, B("Copy1"));
+  gui->controls.set_text(item, BASIL_PROP_CAPTION, B("&Copy"));
+  const int32_t insert[] = {static_cast<int32_t>(item), -1};
+  gui->controls.invoke(popup, BASIL_ACT_MENU_INSERT, insert, 2, B(""));
+  const int32_t attach = static_cast<int32_t>(popup);
+  gui->controls.invoke(form, BASIL_ACT_ATTACH_POPUP, &attach, 1, B(""));
+
+  // While the menu is open, a timer chooses its first item by keyboard.
+  const BasilHandle timer = gui->controls.create(BASIL_KIND_TIMER, B("Timer1"));
+  g_answer = [&](BasilHandle h, int kind, BasilEvent*) {
+    if (h != timer) return 0;
+    gui->controls.set_timer(timer, 0, 0);
+    Input(popup, BASIL_IN_KEY, 0, 0, 0, 0, 0x28);
+    Input(popup, BASIL_IN_KEY, 0, 0, 0, 0, 0x0D);
+    return 0;
+  };
+  gui->controls.set_timer(timer, 20, 1);
+  Input(form, BASIL_IN_CLICK, 20, 30, 1);
+  std::vector<std::pair<BasilHandle, int>> seen;
+  for (const Recorded& r : g_events) {
+    // Paints and hints come as the menu covers the form and goes over its item.
+    if (r.handle != timer && r.kind != BASIL_EV_PAINT && r.kind != BASIL_EV_HINT) seen.emplace_back(r.handle, r.kind);
+  }
+  const std::vector<std::pair<BasilHandle, int>> expected = {
+      {form, BASIL_EV_MOUSE_DOWN}, {popup, BASIL_EV_POPUP}, {item, BASIL_EV_CLICK}, {form, BASIL_EV_MOUSE_UP}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(QtLayer, CloseAsksTheEngineAndGrabSavesAPicture) {
   const BasilHandle form = ShownForm();
   Input(form, BASIL_IN_CLOSE);

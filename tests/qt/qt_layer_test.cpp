@@ -209,6 +209,36 @@ TEST_F(QtLayer, MouseInputReachesTheFormInClientCoordinates) {
   EXPECT_EQ(g_events[4].event.shift, BASIL_LEFT | BASIL_DOUBLE);
 }
 
+TEST_F(QtLayer, AModalFormBlocksInputToTheOthers) {
+  const BasilHandle main = ShownForm(10, 10, 200, 150);
+  const BasilHandle dialog = gui->controls.create(BASIL_KIND_FORM, B("Dialog"));
+  gui->controls.set_geometry(dialog, 300, 300, 200, 100);
+  gui->controls.set_number(dialog, BASIL_PROP_BORDER_STYLE, 3);
+  const int32_t modal = 1;
+  gui->controls.invoke(dialog, BASIL_ACT_SHOW, &modal, 1, B(""));
+  Pump();
+  g_events.clear();
+  Input(main, BASIL_IN_CLICK, 10, 10);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_TRUE(Kinds(main).empty());
+  EXPECT_EQ(Kinds(dialog), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+
+  // A new border style re-creates the window: still shown, no second show.
+  g_events.clear();
+  gui->controls.set_number(dialog, BASIL_PROP_BORDER_STYLE, 2);
+  Pump();
+  EXPECT_EQ(First(BASIL_EV_SHOW), nullptr);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_FALSE(Kinds(dialog).empty());
+
+  gui->controls.set_visible(dialog, 0);
+  g_events.clear();
+  Input(main, BASIL_IN_CLICK, 10, 10);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_EQ(Kinds(main).size(), 3u);
+  EXPECT_TRUE(Kinds(dialog).empty());
+}
+
 TEST_F(QtLayer, KeysCarryVirtualKeysAndCodePageCharacters) {
   const BasilHandle form = ShownForm();
   Input(form, BASIL_IN_KEY, 0, 0, 0, 0, 'A', "a");
@@ -373,8 +403,10 @@ TEST_F(QtLayer, ARightClickOpensTheFormsPopupMenu) {
   Input(form, BASIL_IN_CLICK, 20, 30, 1);
   std::vector<std::pair<BasilHandle, int>> seen;
   for (const Recorded& r : g_events) {
-    // Paints and hints come as the menu covers the form and goes over its item.
-    if (r.handle != timer && r.kind != BASIL_EV_PAINT && r.kind != BASIL_EV_HINT) seen.emplace_back(r.handle, r.kind);
+    // Paints, hints and moves come as the menu covers the form, goes over
+    // its item and leaves the mouse over the form again.
+    const bool incidental = r.kind == BASIL_EV_PAINT || r.kind == BASIL_EV_HINT || r.kind == BASIL_EV_MOUSE_MOVE;
+    if (r.handle != timer && !incidental) seen.emplace_back(r.handle, r.kind);
   }
   const std::vector<std::pair<BasilHandle, int>> expected = {
       {form, BASIL_EV_MOUSE_DOWN}, {popup, BASIL_EV_POPUP}, {item, BASIL_EV_CLICK}, {form, BASIL_EV_MOUSE_UP}};

@@ -78,6 +78,7 @@ constexpr char kHeadlessDesktop[] =
 struct Arguments {
   int argc = 1;
   char* argv[4] = {};
+  std::string platform;
   std::string config;
 };
 
@@ -100,10 +101,9 @@ Arguments& QtArguments() {
       return a;
     }
     static char option[] = "-platform";
-    static std::string value;
-    value = "offscreen:configfile=" + path;
+    a->platform = "offscreen:configfile=" + path;
     a->argv[1] = option;
-    a->argv[2] = value.data();
+    a->argv[2] = a->platform.data();
     a->argc = 3;
     a->config = path;
     return a;

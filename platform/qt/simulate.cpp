@@ -33,6 +33,8 @@ bool Blocked(QWidget* target) {
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return false;
   QWidget* window = target->window();
+  // An open popup menu takes input whatever window opened it.
+  if (window->windowType() == Qt::Popup) return false;
   return window != modal && !modal->isAncestorOf(window);
 }
 

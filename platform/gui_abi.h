@@ -129,6 +129,13 @@ enum BasilEventKind {
 #define BASIL_SHIFT 1
 #define BASIL_ALT 2
 #define BASIL_CTRL 4
+/* Mouse events add the buttons held after the event, and a double click's
+ * press adds BASIL_DOUBLE (the class library's shift state has the same
+ * bits). */
+#define BASIL_LEFT 8
+#define BASIL_RIGHT 16
+#define BASIL_MIDDLE 32
+#define BASIL_DOUBLE 64
 
 typedef struct BasilEvent {
   int32_t x, y, w, h;
@@ -219,6 +226,9 @@ typedef struct BasilGui {
     BasilHandle (*create)(int32_t kind, BasilBytes debug_name);
     void (*set_parent)(BasilHandle child, BasilHandle parent);
     void (*set_geometry)(BasilHandle h, int32_t x, int32_t y, int32_t w, int32_t h2);
+    /* The geometry as the toolkit has it now (a window manager may have
+     * placed or sized a form otherwise than asked). */
+    void (*get_geometry)(BasilHandle h, int32_t* x, int32_t* y, int32_t* w, int32_t* h2);
     void (*set_visible)(BasilHandle h, int32_t visible);
     void (*set_number)(BasilHandle h, int32_t prop, double value);
     void (*set_text)(BasilHandle h, int32_t prop, BasilBytes value);

@@ -1,0 +1,51 @@
+// The functions behind each entry of the layer's table (platform/gui_abi.h),
+// grouped by the file that implements them. layer.cpp wraps each one so that
+// no exception leaves the layer.
+#pragma once
+#include "platform/gui_abi.h"
+
+namespace basil::qtl {
+
+// loop.cpp
+int Start();
+void Process();
+void Wait(int32_t timeoutMs);
+void Wake();
+int Offscreen();
+
+// objects.cpp
+BasilHandle Create(int32_t kind, BasilBytes debugName);
+void SetParent(BasilHandle child, BasilHandle parent);
+void SetGeometry(BasilHandle h, int32_t x, int32_t y, int32_t w, int32_t height);
+void GetGeometry(BasilHandle h, int32_t* x, int32_t* y, int32_t* w, int32_t* height);
+void SetVisible(BasilHandle h, int32_t visible);
+void SetNumber(BasilHandle h, int32_t prop, double value);
+void SetText(BasilHandle h, int32_t prop, BasilBytes value);
+double GetNumber(BasilHandle h, int32_t prop);
+BasilBytes GetText(BasilHandle h, int32_t prop);
+void SetFont(BasilHandle h, const BasilFont* font);
+int32_t Invoke(BasilHandle h, int32_t action, const int32_t* args, int32_t count, BasilBytes text);
+void SetTimer(BasilHandle h, int32_t interval, int32_t enabled);
+void Bind(BasilHandle h, int32_t event, int32_t on);
+int Grab(BasilHandle h, BasilBytes path);
+
+// simulate.cpp
+void Simulate(BasilHandle h, const BasilInput* input);
+
+// raster.cpp
+void TextExtent(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h);
+
+// dialogs.cpp
+int32_t Message(const BasilMessage* message);
+int32_t FileDialog(const BasilFileDialog* dialog, BasilBytes* chosen, int32_t* filterIndex);
+void Popup(BasilHandle menu, int32_t x, int32_t y);
+
+// desktop.cpp
+void ScreenSize(int32_t* w, int32_t* h);
+void MousePos(int32_t* x, int32_t* y);
+void SetAppCursor(int32_t cursor);
+int32_t FontCount();
+BasilBytes FontName(int32_t index);
+void SetTitle(BasilBytes title);
+
+}  // namespace basil::qtl

@@ -1,0 +1,75 @@
+// The desktop: screen, mouse, the application's cursor and title, fonts.
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+
+#include "platform/qt/api.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/layer.h"
+
+namespace basil::qtl {
+namespace {
+
+// Offscreen, the desktop is a fixed 1024 x 768, whatever Qt's offscreen
+// screen says, so that programs that centre or tile forms place them the
+// same way on every machine.
+constexpr int kHeadlessWidth = 1024;
+constexpr int kHeadlessHeight = 768;
+
+const QStringList& Families() {
+  static const QStringList families = [] {
+    QStringList list = QFontDatabase::families();
+    list.sort(Qt::CaseInsensitive);
+    return list;
+  }();
+  return families;
+}
+
+}  // namespace
+
+void ScreenSize(int32_t* w, int32_t* h) {
+  QSize size(kHeadlessWidth, kHeadlessHeight);
+  if (EnsureStarted() && !Offscreen()) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->size();
+  }
+  if (w) *w = size.width();
+  if (h) *h = size.height();
+}
+
+void MousePos(int32_t* x, int32_t* y) {
+  QPoint at;
+  if (EnsureStarted()) at = QCursor::pos();
+  if (x) *x = at.x();
+  if (y) *y = at.y();
+}
+
+void SetAppCursor(int32_t cursor) {
+  if (!EnsureStarted()) return;
+  Qt::CursorShape shape;
+  if (!ToCursorShape(cursor, &shape)) {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  } else if (QGuiApplication::overrideCursor()) {
+    QGuiApplication::changeOverrideCursor(QCursor(shape));
+  } else {
+    QGuiApplication::setOverrideCursor(QCursor(shape));
+  }
+}
+
+int32_t FontCount() {
+  if (!EnsureStarted()) return 0;
+  return static_cast<int32_t>(Families().size());
+}
+
+BasilBytes FontName(int32_t index) {
+  if (!EnsureStarted() || index < 0 || index >= Families().size()) return Return({});
+  return Return(ToCp1252(Families()[index]));
+}
+
+void SetTitle(BasilBytes title) {
+  if (EnsureStarted()) QGuiApplication::setApplicationDisplayName(FromCp1252(title));
+}
+
+}  // namespace basil::qtl

@@ -1,0 +1,448 @@
+// The Qt window layer seen as the engine sees it: the plug-in opened with
+// dlopen and driven through its C table only. Runs offscreen. Every modal
+// path is ended by a timer, and a watchdog ends a test that hangs anyway.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui_abi.h"
+
+namespace {
+
+struct Recorded {
+  BasilHandle handle;
+  int kind;
+  BasilEvent event;
+  std::string text;
+};
+
+std::vector<Recorded> g_events;
+// What the engine answers; 0 unless a test says otherwise.
+std::function<int(BasilHandle, int, BasilEvent*)> g_answer;
+
+int RaiseStub(BasilHandle handle, int kind, BasilEvent* event) {
+  Recorded r{handle, kind, *event, std::string(event->text.data ? event->text.data : "", event->text.size)};
+  r.event.text = BasilBytes{nullptr, 0};
+  g_events.push_back(r);
+  return g_answer ? g_answer(handle, kind, event) : 0;
+}
+
+const BasilHost kHost = {RaiseStub};
+
+BasilGuiOpenFn OpenFn() {
+  static BasilGuiOpenFn fn = [] {
+    void* lib = dlopen(BASIL_QT_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      std::fprintf(stderr, "%s\n", dlerror());
+      return BasilGuiOpenFn{};
+    }
+    return reinterpret_cast<BasilGuiOpenFn>(dlsym(lib, BASIL_GUI_OPEN_SYMBOL));
+  }();
+  return fn;
+}
+
+BasilBytes B(std::string_view s) { return BasilBytes{s.data(), s.size()}; }
+std::string Str(BasilBytes b) { return std::string(b.data ? b.data : "", b.size); }
+
+class QtLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(OpenFn(), nullptr);
+    gui = OpenFn()(BASIL_GUI_ABI_VERSION, &kHost);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_EQ(gui->loop.start(), 0);
+    g_events.clear();
+    g_answer = nullptr;
+  }
+  void TearDown() override { g_answer = nullptr; }
+
+  // A shown form at a known place, its start-up events handled and forgotten.
+  BasilHandle ShownForm(int x = 100, int y = 100, int w = 320, int h = 240) {
+    const BasilHandle form = gui->controls.create(BASIL_KIND_FORM, B("Form1"));
+    gui->controls.set_geometry(form, x, y, w, h);
+    const int32_t plain = 0;
+    gui->controls.invoke(form, BASIL_ACT_SHOW, &plain, 1, B(""));
+    Pump();
+    g_events.clear();
+    return form;
+  }
+
+  void Pump(int turns = 5) {
+    for (int i = 0; i < turns; ++i) gui->loop.wait(1);
+  }
+
+  void Input(BasilHandle h, int kind, int x = 0, int y = 0, int button = 0, int shift = 0, int key = 0,
+             std::string_view text = {}) {
+    BasilInput in{};
+    in.kind = kind;
+    in.x = x;
+    in.y = y;
+    in.button = button;
+    in.shift = shift;
+    in.key = key;
+    in.text = B(text);
+    gui->controls.simulate(h, &in);
+  }
+
+  std::vector<int> Kinds(BasilHandle h) const {
+    std::vector<int> kinds;
+    for (const Recorded& r : g_events) {
+      if (r.handle == h) kinds.push_back(r.kind);
+    }
+    return kinds;
+  }
+
+  const Recorded* First(int kind) const {
+    for (const Recorded& r : g_events) {
+      if (r.kind == kind) return &r;
+    }
+    return nullptr;
+  }
+
+  const BasilGui* gui = nullptr;
+};
+
+TEST_F(QtLayer, OpensOnlyItsOwnVersionAndStartsOffscreen) {
+  EXPECT_EQ(OpenFn()(BASIL_GUI_ABI_VERSION + 1, &kHost), nullptr);
+  EXPECT_EQ(gui->loop.start(), 0);  // again: nothing happens
+  EXPECT_EQ(gui->loop.offscreen(), 1);
+  int32_t w = 0, h = 0;
+  gui->desktop.screen_size(&w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  EXPECT_GT(gui->desktop.font_count(), 0);
+}
+
+TEST_F(QtLayer, TextKeepsItsCodePageBytes) {
+  const std::string caption = "\x80\x9f\xe9 caf\xe9 \x81";
+  const BasilHandle form = gui->controls.create(BASIL_KIND_FORM, B("Form1"));
+  gui->controls.set_text(form, BASIL_PROP_CAPTION, B(caption));
+  EXPECT_EQ(Str(gui->controls.get_text(form, BASIL_PROP_CAPTION)), caption);
+  const BasilHandle item = gui->controls.create(BASIL_KIND_MENU_ITEM, B("Item1"));
+  gui->controls.set_text(item, BASIL_PROP_CAPTION, B(caption));
+  EXPECT_EQ(Str(gui->controls.get_text(item, BASIL_PROP_CAPTION)), caption);
+  // Properties a kind does not have read as empty and 0.
+  EXPECT_EQ(Str(gui->controls.get_text(form, BASIL_PROP_SHORTCUT)), "");
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_CHECKED), 0);
+}
+
+TEST_F(QtLayer, GeometryReadsBackAndOnlyUserChangesAreReported) {
+  const BasilHandle form = gui->controls.create(BASIL_KIND_FORM, B("Form1"));
+  gui->controls.set_geometry(form, 100, 120, 300, 200);
+  int32_t x, y, w, h;
+  gui->controls.get_geometry(form, &x, &y, &w, &h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{100, 120, 300, 200}));
+  const int32_t plain = 0;
+  gui->controls.invoke(form, BASIL_ACT_SHOW, &plain, 1, B(""));
+  Pump();
+  gui->controls.set_geometry(form, 110, 130, 310, 210);
+  Pump();
+  gui->controls.get_geometry(form, &x, &y, &w, &h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{110, 130, 310, 210}));
+  EXPECT_EQ(First(BASIL_EV_RESIZE), nullptr);
+  EXPECT_EQ(First(BASIL_EV_MOVE), nullptr);
+  EXPECT_NE(First(BASIL_EV_SHOW), nullptr);
+
+  Input(form, BASIL_IN_RESIZE, 350, 220);
+  Pump();
+  const Recorded* resize = First(BASIL_EV_RESIZE);
+  ASSERT_NE(resize, nullptr);
+  EXPECT_EQ(resize->event.w, 350);
+  EXPECT_EQ(resize->event.h, 220);
+  gui->controls.get_geometry(form, &x, &y, &w, &h);
+  EXPECT_EQ(w, 350);
+  EXPECT_EQ(h, 220);
+
+  // Maximized on the headless desktop: the whole 1024 x 768 screen. The
+  // state was the engine's own doing; the new geometry is reported.
+  g_events.clear();
+  gui->controls.set_number(form, BASIL_PROP_WINDOW_STATE, 2);
+  Pump();
+  gui->controls.get_geometry(form, &x, &y, &w, &h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 1024, 768}));
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_WINDOW_STATE), 2);
+  EXPECT_EQ(First(BASIL_EV_STATE), nullptr);
+  ASSERT_NE(First(BASIL_EV_RESIZE), nullptr);
+  EXPECT_EQ(First(BASIL_EV_RESIZE)->event.w, 1024);
+}
+
+TEST_F(QtLayer, MouseInputReachesTheFormInClientCoordinates) {
+  const BasilHandle form = ShownForm();
+  Input(form, BASIL_IN_CLICK, 10, 20);
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+  const Recorded* down = First(BASIL_EV_MOUSE_DOWN);
+  ASSERT_NE(down, nullptr);
+  EXPECT_EQ(down->event.x, 10);
+  EXPECT_EQ(down->event.y, 20);
+  EXPECT_EQ(down->event.button, 0);
+  EXPECT_EQ(down->event.shift, BASIL_LEFT);
+
+  g_events.clear();
+  Input(form, BASIL_IN_MOVE, 30, 40);
+  ASSERT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_MOUSE_MOVE}));
+  EXPECT_EQ(g_events[0].event.x, 30);
+  EXPECT_EQ(g_events[0].event.y, 40);
+
+  // The right button: no click; shift held.
+  g_events.clear();
+  Input(form, BASIL_IN_CLICK, 5, 6, 1, BASIL_SHIFT);
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP}));
+  EXPECT_EQ(g_events[0].event.button, 1);
+  EXPECT_EQ(g_events[0].event.shift, BASIL_SHIFT | BASIL_RIGHT);
+  EXPECT_EQ(g_events[1].event.shift, BASIL_SHIFT);
+
+  g_events.clear();
+  Input(form, BASIL_IN_DBLCLICK, 7, 8);
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK,
+                                           BASIL_EV_DBLCLICK, BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP}));
+  EXPECT_EQ(g_events[4].event.shift, BASIL_LEFT | BASIL_DOUBLE);
+}
+
+TEST_F(QtLayer, AModalFormBlocksInputToTheOthers) {
+  const BasilHandle main = ShownForm(10, 10, 200, 150);
+  const BasilHandle dialog = gui->controls.create(BASIL_KIND_FORM, B("Dialog"));
+  gui->controls.set_geometry(dialog, 300, 300, 200, 100);
+  gui->controls.set_number(dialog, BASIL_PROP_BORDER_STYLE, 3);
+  const int32_t modal = 1;
+  gui->controls.invoke(dialog, BASIL_ACT_SHOW, &modal, 1, B(""));
+  Pump();
+  g_events.clear();
+  Input(main, BASIL_IN_CLICK, 10, 10);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_TRUE(Kinds(main).empty());
+  EXPECT_EQ(Kinds(dialog), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+
+  // A new border style re-creates the window: still shown, no second show.
+  g_events.clear();
+  gui->controls.set_number(dialog, BASIL_PROP_BORDER_STYLE, 2);
+  Pump();
+  EXPECT_EQ(First(BASIL_EV_SHOW), nullptr);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_FALSE(Kinds(dialog).empty());
+
+  gui->controls.set_visible(dialog, 0);
+  g_events.clear();
+  Input(main, BASIL_IN_CLICK, 10, 10);
+  Input(dialog, BASIL_IN_CLICK, 10, 10);
+  EXPECT_EQ(Kinds(main).size(), 3u);
+  EXPECT_TRUE(Kinds(dialog).empty());
+}
+
+TEST_F(QtLayer, KeysCarryVirtualKeysAndCodePageCharacters) {
+  const BasilHandle form = ShownForm();
+  Input(form, BASIL_IN_KEY, 0, 0, 0, 0, 'A', "a");
+  ASSERT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_KEY_DOWN, BASIL_EV_KEY_PRESS, BASIL_EV_KEY_UP}));
+  EXPECT_EQ(g_events[0].event.key, 0x41);
+  EXPECT_EQ(g_events[1].event.key, 'a');
+  EXPECT_EQ(g_events[2].event.key, 0x41);
+
+  // Letters, digits, function keys, arrows, Enter, Escape and friends come
+  // back as the virtual keys they were sent as.
+  std::vector<int> keys = {0x08, 0x09, 0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28,
+                           0x2D, 0x2E, 0x60, 0x69, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0x10, 0x11, 0x12, 0xBA,
+                           0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE};
+  for (int c = '0'; c <= '9'; ++c) keys.push_back(c);
+  for (int c = 'A'; c <= 'Z'; ++c) keys.push_back(c);
+  for (int f = 0x70; f <= 0x7B; ++f) keys.push_back(f);
+  for (int vk : keys) {
+    g_events.clear();
+    Input(form, BASIL_IN_KEY, 0, 0, 0, 0, vk);
+    const Recorded* down = First(BASIL_EV_KEY_DOWN);
+    ASSERT_NE(down, nullptr) << "key " << vk;
+    EXPECT_EQ(down->event.key, vk);
+  }
+
+  g_events.clear();
+  Input(form, BASIL_IN_KEY, 0, 0, 0, 0, 0x0D);
+  ASSERT_NE(First(BASIL_EV_KEY_PRESS), nullptr);
+  EXPECT_EQ(First(BASIL_EV_KEY_PRESS)->event.key, 13);
+
+  g_events.clear();
+  Input(form, BASIL_IN_KEY, 0, 0, 0, BASIL_SHIFT, 'E', "\xc9");
+  ASSERT_NE(First(BASIL_EV_KEY_PRESS), nullptr);
+  EXPECT_EQ(First(BASIL_EV_KEY_PRESS)->event.key, 0xC9);
+  EXPECT_EQ(First(BASIL_EV_KEY_DOWN)->event.shift, BASIL_SHIFT);
+}
+
+TEST_F(QtLayer, TimersWithIntervalZeroNeverFire) {
+  const BasilHandle idle = gui->controls.create(BASIL_KIND_TIMER, B("Timer1"));
+  gui->controls.set_timer(idle, 0, 1);
+  const BasilHandle ticking = gui->controls.create(BASIL_KIND_TIMER, B("Timer2"));
+  gui->controls.set_timer(ticking, 10, 1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (std::chrono::steady_clock::now() < until) gui->loop.wait(20);
+  gui->controls.set_timer(ticking, 10, 0);
+  EXPECT_TRUE(Kinds(idle).empty());
+  EXPECT_GE(Kinds(ticking).size(), 3u);
+  EXPECT_EQ(Kinds(ticking)[0], BASIL_EV_TIMER);
+  g_events.clear();
+  gui->loop.wait(50);
+  EXPECT_TRUE(Kinds(ticking).empty());
+}
+
+TEST_F(QtLayer, WakeEndsAWait) {
+  gui->loop.wake();
+  const auto start = std::chrono::steady_clock::now();
+  gui->loop.wait(5000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  const auto again = std::chrono::steady_clock::now();
+  gui->loop.wait(100);  // nothing to do: the timeout ends it
+  EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(90));
+}
+
+TEST_F(QtLayer, RepaintPaintsBeforeItReturns) {
+  const BasilHandle form = ShownForm();
+  gui->controls.set_number(form, BASIL_PROP_COLOR, 0x0000FF);
+  gui->controls.invoke(form, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_PAINT}));
+}
+
+TEST_F(QtLayer, AnEngineErrorEndsTheMessageBox) {
+  const BasilHandle timer = gui->controls.create(BASIL_KIND_TIMER, B("Timer1"));
+  g_answer = [timer](BasilHandle h, int kind, BasilEvent*) { return h == timer && kind == BASIL_EV_TIMER ? 1 : 0; };
+  gui->controls.set_timer(timer, 20, 1);
+  const BasilButton buttons[] = {{B("&Yes"), 6}, {B("&No"), 7}, {B("Help"), 0}};
+  BasilMessage message{};
+  message.caption = B("Caption");
+  message.text = B("Question?");
+  message.icon = 4;
+  message.buttons = buttons;
+  message.count = 3;
+  message.cancel_result = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(gui->dialogs.message(&message), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(Kinds(timer).empty());
+
+  // The same for a popup menu, which is told it opens first, and a file dialog.
+  const BasilHandle popup = gui->controls.create(BASIL_KIND_POPUP_MENU, B("PopupMenu1"));
+  const BasilHandle item = gui->controls.create(BASIL_KIND_MENU_ITEM, B("Item1"));
+  gui->controls.set_text(item, BASIL_PROP_CAPTION, B("Item"));
+  const int32_t insert[] = {static_cast<int32_t>(item), -1};
+  gui->controls.invoke(popup, BASIL_ACT_MENU_INSERT, insert, 2, B(""));
+  g_events.clear();
+  gui->dialogs.popup(popup, 50, 50);
+  EXPECT_EQ(Kinds(popup), (std::vector<int>{BASIL_EV_POPUP}));
+  EXPECT_FALSE(Kinds(timer).empty());
+
+  BasilFileDialog file{};
+  file.title = B("Open");
+  file.filter = B("Text|*.txt;*.log|All|*.*");
+  file.filter_index = 2;
+  BasilBytes chosen{};
+  int32_t index = 0;
+  EXPECT_EQ(gui->dialogs.file(&file, &chosen, &index), 0);
+  gui->controls.set_timer(timer, 20, 0);
+}
+
+TEST_F(QtLayer, MenuItemsReportClicksAndKeepTheirChecks) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle menu = gui->controls.create(BASIL_KIND_MAIN_MENU, B("MainMenu1"));
+  const BasilHandle file = gui->controls.create(BASIL_KIND_MENU_ITEM, B("File1"));
+  const BasilHandle open = gui->controls.create(BASIL_KIND_MENU_ITEM, B("Open1"));
+  gui->controls.set_text(file, BASIL_PROP_CAPTION, B("&File"));
+  gui->controls.set_text(open, BASIL_PROP_CAPTION, B("&Open"));
+  gui->controls.set_text(open, BASIL_PROP_SHORTCUT, B("Ctrl+O"));
+  gui->controls.set_number(open, BASIL_PROP_CHECKED, 1);
+  const int32_t intoFile[] = {static_cast<int32_t>(open), -1};
+  gui->controls.invoke(file, BASIL_ACT_MENU_INSERT, intoFile, 2, B(""));
+  const int32_t intoBar[] = {static_cast<int32_t>(file), -1};
+  gui->controls.invoke(menu, BASIL_ACT_MENU_INSERT, intoBar, 2, B(""));
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_MENU_HEIGHT), 0);
+  const int32_t attach = static_cast<int32_t>(menu);
+  gui->controls.invoke(form, BASIL_ACT_SET_MENU, &attach, 1, B(""));
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_MENU_HEIGHT), 19);
+  EXPECT_EQ(Str(gui->controls.get_text(open, BASIL_PROP_SHORTCUT)), "Ctrl+O");
+
+  Input(open, BASIL_IN_TRIGGER);
+  EXPECT_EQ(Kinds(open), (std::vector<int>{BASIL_EV_CLICK}));
+  EXPECT_EQ(gui->controls.get_number(open, BASIL_PROP_CHECKED), 1);
+
+  // The shortcut chooses the item as a keyboard would.
+  g_events.clear();
+  Input(form, BASIL_IN_KEY, 0, 0, 0, BASIL_CTRL, 'O');
+  EXPECT_EQ(Kinds(open), (std::vector<int>{BASIL_EV_CLICK}));
+  EXPECT_TRUE(Kinds(form).empty());
+
+  // Hidden items leave no menu bar.
+  gui->controls.set_number(file, BASIL_PROP_MENU_VISIBLE, 0);
+  EXPECT_EQ(gui->controls.get_number(form, BASIL_PROP_MENU_HEIGHT), 0);
+}
+
+TEST_F(QtLayer, ARightClickOpensTheFormsPopupMenu) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle popup = gui->controls.create(BASIL_KIND_POPUP_MENU, B("PopupMenu1"));
+  const BasilHandle item = gui->controls.create(BASIL_KIND_MENU_ITEM, B("Copy1"));
+  gui->controls.set_text(item, BASIL_PROP_CAPTION, B("&Copy"));
+  const int32_t insert[] = {static_cast<int32_t>(item), -1};
+  gui->controls.invoke(popup, BASIL_ACT_MENU_INSERT, insert, 2, B(""));
+  const int32_t attach = static_cast<int32_t>(popup);
+  gui->controls.invoke(form, BASIL_ACT_ATTACH_POPUP, &attach, 1, B(""));
+
+  // While the menu is open, a timer chooses its first item by keyboard.
+  const BasilHandle timer = gui->controls.create(BASIL_KIND_TIMER, B("Timer1"));
+  g_answer = [&](BasilHandle h, int kind, BasilEvent*) {
+    if (h != timer) return 0;
+    gui->controls.set_timer(timer, 0, 0);
+    Input(popup, BASIL_IN_KEY, 0, 0, 0, 0, 0x28);
+    Input(popup, BASIL_IN_KEY, 0, 0, 0, 0, 0x0D);
+    return 0;
+  };
+  gui->controls.set_timer(timer, 20, 1);
+  Input(form, BASIL_IN_CLICK, 20, 30, 1);
+  std::vector<std::pair<BasilHandle, int>> seen;
+  for (const Recorded& r : g_events) {
+    // Paints, hints and moves come as the menu covers the form, goes over
+    // its item and leaves the mouse over the form again.
+    const bool incidental = r.kind == BASIL_EV_PAINT || r.kind == BASIL_EV_HINT || r.kind == BASIL_EV_MOUSE_MOVE;
+    if (r.handle != timer && !incidental) seen.emplace_back(r.handle, r.kind);
+  }
+  const std::vector<std::pair<BasilHandle, int>> expected = {
+      {form, BASIL_EV_MOUSE_DOWN}, {popup, BASIL_EV_POPUP}, {item, BASIL_EV_CLICK}, {form, BASIL_EV_MOUSE_UP}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(QtLayer, CloseAsksTheEngineAndGrabSavesAPicture) {
+  const BasilHandle form = ShownForm();
+  Input(form, BASIL_IN_CLOSE);
+  Pump();
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_CLOSE}));
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("basil-qt-grab-" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_EQ(gui->controls.grab(form, B(path)), 0);
+  std::ifstream in(path, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A test that hangs ends the process rather than the test run.
+  std::signal(SIGALRM, [](int) {
+    static const char message[] = "qt layer test: watchdog expired\n";
+    (void)!write(2, message, sizeof message - 1);
+    _exit(2);
+  });
+  alarm(60);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The layer's widgets live until the process ends, as in the engine.
+  _exit(rc);
+}

@@ -156,7 +156,7 @@ void GetFlag(MemberCall& c) {
 
 void SetShortCut(MemberCall& c) {
   I(c).shortcut = TextToShortCut(c.Text(0).view());
-  G(c).controls.set_number(c.self.handle, BASIL_PROP_SHORTCUT, I(c).shortcut);
+  G(c).controls.set_text(c.self.handle, BASIL_PROP_SHORTCUT, Bytes(ShortCutToLayerText(I(c).shortcut)));
 }
 void GetShortCut(MemberCall& c) { c.Push(Str(ShortCutToText(I(c).shortcut))); }
 

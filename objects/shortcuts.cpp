@@ -59,6 +59,17 @@ int32_t TextToShortCut(std::string_view text) {
   return key ? key | modifiers : 0;
 }
 
+std::string ShortCutToLayerText(int32_t shortcut) {
+  std::string text = ShortCutToText(shortcut);
+  const size_t plus = text.rfind('+');
+  const size_t at = plus == std::string::npos ? 0 : plus + 1;
+  static const std::pair<const char*, const char*> kLayerNames[] = {
+      {"BkSp", "Backspace"}, {"PgDn", "PgDown"}, {"Enter", "Return"}, {"Ins", "Insert"}, {"Del", "Delete"}};
+  for (auto [ours, theirs] : kLayerNames)
+    if (text.compare(at, std::string::npos, ours) == 0) return text.substr(0, at) + theirs;
+  return text;
+}
+
 std::string ShortCutToText(int32_t shortcut) {
   const int32_t vk = shortcut & 0xFF;
   std::string name;

@@ -13,5 +13,8 @@ namespace basil {
 int32_t TextToShortCut(std::string_view text);
 // "" for 0.
 std::string ShortCutToText(int32_t shortcut);
+// The same shortcut in the window layer's key names ("Ctrl+Backspace",
+// "Shift+PgDown", "Return").
+std::string ShortCutToLayerText(int32_t shortcut);
 
 }  // namespace basil

@@ -65,7 +65,7 @@ enum BasilProp {
   BASIL_PROP_MENU_VISIBLE,  /* number 0/1: menu item shown */
   BASIL_PROP_CHECKED,       /* number 0/1 */
   BASIL_PROP_RADIO_ITEM,    /* number 0/1 */
-  BASIL_PROP_SHORTCUT,      /* text: a key name with modifier prefixes ("Ctrl+S") */
+  BASIL_PROP_SHORTCUT,      /* text: modifier prefixes and a key name ("Ctrl+S", "Shift+Backspace"), "" none */
   BASIL_PROP_AUTO_POPUP,    /* number 0/1 */
   BASIL_PROP_MENU_HEIGHT,   /* read only: the height of a form's menu bar, 0 without one */
   BASIL_PROP_COUNT

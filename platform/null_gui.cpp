@@ -116,6 +116,11 @@ void SetGeometry(BasilHandle h, int32_t x, int32_t y, int32_t w, int32_t hh) {
   if (Node* n = At(h)) n->x = x, n->y = y, n->w = w, n->h = hh;
 }
 
+void GetGeometry(BasilHandle h, int32_t* x, int32_t* y, int32_t* w, int32_t* hh) {
+  const Node* n = At(h);
+  *x = n ? n->x : 0, *y = n ? n->y : 0, *w = n ? n->w : 0, *hh = n ? n->h : 0;
+}
+
 void SetVisible(BasilHandle h, int32_t visible) {
   Node* n = At(h);
   if (!n || n->visible == (visible != 0)) return;
@@ -307,7 +312,7 @@ BasilGui MakeTable() {
   BasilGui g{};
   g.version = BASIL_GUI_ABI_VERSION;
   g.loop = {Start, Process, Wait, Wake, Offscreen};
-  g.controls = {Create, SetParent, SetGeometry, SetVisible, SetNumber, SetText, GetNumber,
+  g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
                 GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
   g.raster = {TextExtent, Decode};
   g.dialogs = {Message, File, Popup};

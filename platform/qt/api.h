@@ -2,6 +2,7 @@
 // grouped by the file that implements them. layer.cpp wraps each one so that
 // no exception leaves the layer.
 #pragma once
+#include <QPoint>
 #include "platform/gui_abi.h"
 
 namespace basil::qtl {
@@ -9,7 +10,7 @@ namespace basil::qtl {
 // loop.cpp
 int Start();
 void Process();
-void Wait(int32_t timeoutMs);
+int Wait(int32_t timeoutMs);
 void Wake();
 int Offscreen();
 
@@ -34,6 +35,7 @@ void Simulate(BasilHandle h, const BasilInput* input);
 
 // raster.cpp
 void TextExtent(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h);
+int32_t Decode(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels);
 
 // dialogs.cpp
 int32_t Message(const BasilMessage* message);
@@ -43,6 +45,8 @@ void Popup(BasilHandle menu, int32_t x, int32_t y);
 // desktop.cpp
 void ScreenSize(int32_t* w, int32_t* h);
 void MousePos(int32_t* x, int32_t* y);
+// Offscreen: where simulated input last put the pointer (screen coordinates).
+void SetSimulatedPointer(QPoint at);
 void SetAppCursor(int32_t cursor);
 int32_t FontCount();
 BasilBytes FontName(int32_t index);

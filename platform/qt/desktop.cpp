@@ -39,9 +39,19 @@ void ScreenSize(int32_t* w, int32_t* h) {
   if (h) *h = size.height();
 }
 
+namespace {
+QPoint g_pointer;
+bool g_simulated = false;
+}  // namespace
+
+void SetSimulatedPointer(QPoint at) {
+  g_pointer = at;
+  g_simulated = true;
+}
+
 void MousePos(int32_t* x, int32_t* y) {
-  QPoint at;
-  if (EnsureStarted()) at = QCursor::pos();
+  QPoint at = g_pointer;
+  if (!g_simulated && EnsureStarted()) at = QCursor::pos();
   if (x) *x = at.x();
   if (y) *y = at.y();
 }

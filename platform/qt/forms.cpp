@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPixmap>
 #include <QRegion>
 #include <QWindow>
 #include <algorithm>
@@ -235,7 +236,12 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
       applyOwner();
       break;
     }
-    case BASIL_ACT_SET_ICON_FILE: frame_->setWindowIcon(QIcon(FromHostPath(text))); break;
+    case BASIL_ACT_SET_ICON: {
+      QPixmap picture;
+      if (text.size) picture.loadFromData(reinterpret_cast<const uchar*>(text.data), static_cast<uint>(text.size));
+      frame_->setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
+      break;
+    }
     case BASIL_ACT_ATTACH_POPUP: {
       popupObject_ = Find(static_cast<BasilHandle>(a0));
       popup_ = popupObject_ ? popupObject_->popupMenu() : nullptr;

@@ -58,7 +58,7 @@ const BasilGui kTable = {
             .simulate = kEntry<Simulate>,
             .grab = kEntry<Grab>,
         },
-    .raster = {.text_extent = kEntry<TextExtent>},
+    .raster = {.text_extent = kEntry<TextExtent>, .decode = kEntry<Decode>},
     .dialogs =
         {
             .message = kEntry<Message>,

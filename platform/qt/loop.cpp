@@ -189,8 +189,8 @@ void Process() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Wait(int32_t timeoutMs) {
-  if (!EnsureStarted()) return;
+int Wait(int32_t timeoutMs) {
+  if (!EnsureStarted()) return 0;
   State& s = S();
   s.stopping = false;
   // A wake() that came before this wait ends it at once: pending events
@@ -199,7 +199,7 @@ void Wait(int32_t timeoutMs) {
   ModalScope scope([] {});
   if (woken || timeoutMs == 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return;
+    return woken ? 1 : 0;
   }
   // Qt's wait ends with the first events it handles; the timer is such an
   // event when nothing else comes first.
@@ -211,6 +211,8 @@ void Wait(int32_t timeoutMs) {
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   s.wakeRequested = false;
+  // The deadline is the only event that fired: the time ran out.
+  return timeoutMs > 0 && !deadline.isActive() ? 0 : 1;
 }
 
 void Wake() {

@@ -56,7 +56,10 @@ void Mouse(Object& object, const BasilInput& input) {
   QWidget* window = area->window();
   const QPointF scene = window == area ? QPoint(at) : area->mapTo(window, at);
   const QPointF global = area->mapToGlobal(at);
-  if (Offscreen()) QCursor::setPos(global.toPoint());  // never the pointer of a real display
+  // Offscreen, the simulated pointer is where input last went. Moving Qt's
+  // own cursor would make Qt send moves of its own to whatever window lies
+  // there, which no user's action would.
+  if (Offscreen()) SetSimulatedPointer(global.toPoint());
   const Qt::MouseButton button = ToQtButton(input.button);
   const Qt::KeyboardModifiers modifiers = ToModifiers(input.shift);
   auto send = [&](QEvent::Type type, Qt::MouseButton b) {

@@ -134,6 +134,16 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
     case BASIL_EV_KEY_DOWN: Key(rt, o, kOnKeyDown, e); return;
     case BASIL_EV_KEY_UP: Key(rt, o, kOnKeyUp, e); return;
     case BASIL_EV_KEY_PRESS: Key(rt, o, kOnKeyPress, e); return;
+    case BASIL_EV_HINT: {
+      // The application's hint event: its one handler gets the long part
+      // of the hint under the mouse, which the layer reports.
+      const int32_t handler = RunState(rt).hintHandler;
+      if (handler < 1) return;
+      EventArgs a(rt);
+      a.Text(Str(e.text.data ? e.text.data : "", e.text.size));
+      FireAt(rt, handler, a);
+      return;
+    }
     default: return;
   }
 }

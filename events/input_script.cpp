@@ -1,5 +1,6 @@
 #include "events/input_script.h"
 
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "events/dispatch.h"
 #include "objects/classes.h"
 #include "objects/layer.h"
 #include "objects/object.h"
 #include "objects/registry.h"
+#include "platform/gui.h"
 
 namespace basil {
 namespace {
@@ -93,6 +96,22 @@ void Perform(Runtime& rt, const std::string& line) {
     int n = 1;
     in >> n;
     S().idle = n > 1 ? n - 1 : 0;
+    return;
+  }
+  if (verb == "wait") {  // let time pass, events and timers running
+    int ms = 0;
+    in >> ms;
+    const BasilGui& gui = Layer(rt);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (NullGuiOpen()) {
+      NullGuiAdvance(ms);  // the null layer's clock is its own
+      RethrowParkedError();
+      return;
+    }
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+      gui.loop.wait(static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1);
+      RethrowParkedError();
+    }
     return;
   }
   if (!(in >> cls >> index)) Bad(line);

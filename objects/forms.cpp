@@ -2,6 +2,10 @@
 // and the events with rules of their own (close, resize, move, state).
 #include "objects/forms.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "engine/convert.h"
 #include "engine/error.h"
 #include "events/dispatch.h"
@@ -117,6 +121,19 @@ void Center(Runtime& rt, Form& form) {
   form.SyncGeometry();
 }
 
+// With BASIL_SCREENSHOTS=DIR, every form leaves a picture of itself in
+// DIR/form-N.png each time it is shown and hidden (so the last one shows it
+// as it was used); standard error says where, once per form. This is how a
+// windowed program run on a machine without a display can still be seen.
+void SavePicture(Runtime& rt, Form& form) {
+  static const char* dir = std::getenv("BASIL_SCREENSHOTS");
+  if (!dir || !*dir || rt.sandboxed) return;
+  const std::string path = std::string(dir) + "/form-" + std::to_string(form.index) + ".png";
+  if (Layer(rt).controls.grab(form.handle, Bytes(path)) != 0 || form.pictured) return;
+  form.pictured = true;
+  std::fprintf(stderr, "basil: a picture of form %d is in %s\n", form.index, path.c_str());
+}
+
 }  // namespace
 
 void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
@@ -152,9 +169,11 @@ void ShowForm(Runtime& rt, Form& form) {
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &plain, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
   if (first) Resized(rt, form);
+  SavePicture(rt, form);
 }
 
 void HideForm(Runtime& rt, Form& form) {
+  if (form.visible) SavePicture(rt, form);
   form.visible = false;
   Layer(rt).controls.set_visible(form.handle, 0);
 }
@@ -189,6 +208,7 @@ int32_t ShowModalForm(Runtime& rt, Form& form) {
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &modal, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
   Resized(rt, form);
+  SavePicture(rt, form);
   try {
     for (;;) {
       if (QuitRequested(rt)) {

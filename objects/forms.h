@@ -34,6 +34,7 @@ struct Form : Control {
   int32_t copyMode = 0x00CC0020;
   std::string icon;            // the icon file's bytes ("" for the default icon)
   BasilHandle menuBar = 0;     // the main menu shown as the menu bar
+  bool pictured = false;       // a picture of it was saved (BASIL_SCREENSHOTS)
 
   int32_t Border() const;      // frame width on each side
   int32_t CaptionHeight() const;

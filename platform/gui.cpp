@@ -64,6 +64,8 @@ const BasilGui& OpenGui(const BasilHost& host, bool nullLayer) {
 
 const BasilGui* OpenedGui() { return gGui; }
 
+bool NullGuiOpen() { return gGui && gGui == NullGui(nullptr, false); }
+
 void ResetGuiForTests() { gGui = nullptr; }
 
 }  // namespace basil

@@ -20,7 +20,12 @@ const BasilGui* OpenedGui();
 
 // The null layer's table: properties kept, nothing shown, events raised by
 // simulated input; timers run on a virtual clock that wait() advances.
-const BasilGui* NullGui(const BasilHost* host);
+const BasilGui* NullGui(const BasilHost* host, bool reset = true);
+
+// Whether the open layer is the null layer, and its virtual clock moved on
+// by `ms` milliseconds, every timer that comes due on the way firing.
+bool NullGuiOpen();
+void NullGuiAdvance(int32_t ms);
 
 // Tests: forget the open layer so that the next OpenGui opens a fresh one.
 void ResetGuiForTests();

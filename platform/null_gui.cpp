@@ -322,11 +322,23 @@ BasilGui MakeTable() {
 
 }  // namespace
 
-const BasilGui* NullGui(const BasilHost* host) {
+const BasilGui* NullGui(const BasilHost* host, bool reset) {
   static const BasilGui table = MakeTable();
-  L = NullLayer{};
-  L.host = host;
+  if (reset) {
+    L = NullLayer{};
+    L.host = host;
+  }
   return &table;
+}
+
+void NullGuiAdvance(int32_t ms) {
+  const int64_t until = L.now + std::max<int32_t>(ms, 0);
+  L.stop = false;
+  for (int64_t due = NextDue(); due <= until && !L.stop; due = NextDue()) {
+    L.now = std::max(L.now, due);
+    FireDue();
+  }
+  L.now = std::max(L.now, until);
 }
 
 }  // namespace basil

@@ -2,6 +2,7 @@
 // grouped by the file that implements them. layer.cpp wraps each one so that
 // no exception leaves the layer.
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include "platform/gui_abi.h"
 
@@ -13,6 +14,9 @@ void Process();
 int Wait(int32_t timeoutMs);
 void Wake();
 int Offscreen();
+// A form's picture inside the classic frame its border style gives
+// (frame_picture.cpp).
+QImage FramedPicture(const QImage& client, const QString& caption, int borderStyle, bool titleBar, int icons);
 
 // objects.cpp
 BasilHandle Create(int32_t kind, BasilBytes debugName);

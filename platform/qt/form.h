@@ -71,6 +71,7 @@ class Form final : public Object {
   void setFont(const QFont& font, const QColor& color) override;
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override;
   void bind(int, bool) override {}  // a form always tracks the mouse
+  QImage picture() override;
 
   // What the frame and the client report (form_events.cpp).
   void reportClose();

@@ -10,11 +10,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/qt/api.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/form.h"
 #include "platform/qt/layer.h"
 
 namespace basil::qtl {
+
+QImage Form::picture() {
+  const QImage inside = frame_->grab().toImage();
+  if (!Offscreen()) return inside;
+  return FramedPicture(inside, props_.storedText(BASIL_PROP_CAPTION), static_cast<int>(props_.stored(BASIL_PROP_BORDER_STYLE)),
+                       props_.stored(BASIL_PROP_TITLE_BAR) != 0, static_cast<int>(props_.stored(BASIL_PROP_BORDER_ICONS)));
+}
+
 namespace {
 
 constexpr NumberProp<Form> kNumbers[] = {

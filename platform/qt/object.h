@@ -4,6 +4,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -49,6 +50,9 @@ class Object {
   virtual void setFont(const QFont& font, const QColor& color) {}
   virtual int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) { return 0; }
   virtual void setTimer(int32_t interval, bool enabled) {}
+  // What the object shows, as a picture; a null image for objects that show
+  // nothing.
+  virtual QImage picture();
   // Events are reported whether bound or not (the engine ignores what it
   // does not want); binding the mouse move turns on mouse tracking, which
   // Qt needs for moves without a button held.

@@ -113,13 +113,17 @@ void Bind(BasilHandle h, int32_t event, int32_t on) {
   if (Object* o = Find(h)) o->bind(event, on != 0);
 }
 
+QImage Object::picture() {
+  QWidget* w = widget();
+  return w ? w->grab().toImage() : QImage();
+}
+
 int Grab(BasilHandle h, BasilBytes path) {
   Object* o = Find(h);
-  QWidget* w = o ? o->widget() : nullptr;
-  if (!w) return 1;
+  const QImage image = o ? o->picture() : QImage();
   const QString file = FromHostPath(path);
-  if (file.isEmpty()) return 1;
-  return w->grab().save(file, "PNG") ? 0 : 1;
+  if (image.isNull() || file.isEmpty()) return 1;
+  return image.save(file, "PNG") ? 0 : 1;
 }
 
 }  // namespace basil::qtl

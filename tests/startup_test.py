@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Start-up of the engine in its two modes, and images that must not run."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,30 @@ class StartUp(unittest.TestCase):
         # A bound program is still a runnable executable for the disassembler.
         d = subprocess.run([os.path.join(BUILD, "basil-dis"), program], capture_output=True)
         self.assertIn(b'print.stdout [ lit str "bound" ] yes', d.stdout)
+
+    def test_bound_copy_finds_the_window_layer_beside_itself(self):
+        """A windowed program's engine opens the plug-in next to its own
+        executable (then at the installed place); without one, the first
+        window is a clear error, and console programs never notice."""
+        plugin = os.path.join(BUILD, "libbasil-qt.so")
+        if not os.path.exists(plugin):
+            self.skipTest("the Qt layer was not built")
+        source = self.file("w.basm", b'.code\ndeclare new scalar form 0\n'
+                           b'member form 0 caption [lit str "up"]\n'
+                           b'print.stdout [member form 0 caption] yes\n')
+        alone = os.path.join(self.tmp.name, "alone")
+        os.mkdir(alone)
+        program = os.path.join(alone, "prog")
+        subprocess.run([ASM, source, "-o", program, "--bind", "--engine", BASIL], check=True)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env.pop("BASIL_GUI", None)
+        r = subprocess.run([program], capture_output=True, timeout=60, env=env)
+        if not os.path.exists("/usr/local/lib/basil/libbasil-qt.so"):
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(b"The window layer is not available (looked for " + alone.encode(), r.stderr)
+        shutil.copy(plugin, alone)
+        r = subprocess.run([program], capture_output=True, timeout=60, env=env)
+        self.assertEqual((r.returncode, r.stdout), (0, b"up\n"))
 
     def test_help_version_and_usage(self):
         self.assertIn(b"usage: basil PROGRAM", self.run_basil("--help").stdout)

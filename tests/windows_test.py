@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Windowed programs as a user sees them: pictures of forms compared with
+stored ones (offscreen), and the windowed demo on a real X display (Xvfb).
+
+Set BASIL_UPDATE_GOLDEN=1 to store new pictures after a deliberate change
+of how forms look."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
+SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else "."
+BASIL = os.path.join(BUILD, "basil")
+ASM = os.path.join(BUILD, "basil-asm")
+DIFF = os.path.join(BUILD, "basil-imagediff")
+GOLDEN = os.path.join(SOURCE, "tests", "windows", "golden")
+
+
+def env_for(**extra):
+    env = dict(os.environ)
+    for name in ("BASIL_GUI", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(name, None)
+    env["BASIL_MODAL_TIMEOUT"] = "60000"
+    env.update(extra)
+    return env
+
+
+class Windows(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def assemble(self, source):
+        image = os.path.join(self.tmp, os.path.basename(source) + ".img")
+        subprocess.run([ASM, source, "-o", image], check=True)
+        return image
+
+    def test_pictures_match_the_stored_ones(self):
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "golden.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 form0.png\nshot form 1 form1.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for name in ("form0.png", "form1.png"):
+            got, want = os.path.join(self.tmp, name), os.path.join(GOLDEN, name)
+            if os.environ.get("BASIL_UPDATE_GOLDEN"):
+                shutil.copy(got, want)
+                continue
+            d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
+            self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
+
+    def test_demo_on_an_x_display(self):
+        xvfb = shutil.which("Xvfb")
+        if not xvfb:
+            self.skipTest("Xvfb is not installed")
+        display = None
+        for n in range(90, 120):
+            if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
+                display = n
+                break
+        server = subprocess.Popen([xvfb, ":%d" % display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            for _ in range(100):
+                if os.path.exists("/tmp/.X11-unix/X%d" % display):
+                    break
+                time.sleep(0.05)
+            image = self.assemble(os.path.join(SOURCE, "examples", "window.basm"))
+            examples = os.path.join(SOURCE, "examples")
+            r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=120,
+                               env=env_for(DISPLAY=":%d" % display, BASIL_SCREENSHOTS=self.tmp,
+                                           BASIL_INPUT_SCRIPT=os.path.join(examples, "window.input"),
+                                           BASIL_DIALOG_SCRIPT=os.path.join(examples, "window.dialogs")))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn(b"a picture of form 1", r.stderr)
+            # On a display the window manager draws the frame: the picture is
+            # the window's own contents. The demo sizes its client area to
+            # 360 x 160 before it adds the menu bar, which then takes its
+            # 19 pixels from the client area, as on the original platform.
+            out = subprocess.run([DIFF, os.path.join(self.tmp, "form-0.png"), os.path.join(self.tmp, "form-0.png")],
+                                 capture_output=True, text=True)
+            self.assertEqual(out.stdout.strip(), "0 of %d pixels differ" % (360 * 160))
+        finally:
+            server.terminate()
+            server.wait()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPixmap>
@@ -229,8 +230,14 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
       // for the next paint instead of nesting.
       if (inPaint_) {
         client_->update();
-      } else {
+      } else if (frame_->windowHandle() && frame_->windowHandle()->isExposed()) {
         client_->repaint();
+      } else if (visible_) {
+        // Shown but not on screen yet (the toolkit exposes windows on its
+        // next turn): paint into a picture, so the paint event still runs
+        // before the repaint returns, as the program expects.
+        QImage scratch(client_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        client_->render(&scratch);
       }
       break;
     case BASIL_ACT_INVALIDATE: client_->update(); break;

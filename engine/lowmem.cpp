@@ -136,6 +136,21 @@ void CheckedFill(void* to, uint8_t value, size_t bytes) {
     AccessViolation(to);
 }
 
+size_t CopyReadable(void* to, const void* from, size_t bytes) {
+  // Page by page, so that the copy stops exactly where the mapping ends.
+  constexpr uintptr_t kPage = 4096;
+  size_t done = 0;
+  while (done < bytes) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(from) + done;
+    const size_t n = std::min<size_t>(bytes - done, kPage - at % kPage);
+    iovec local{static_cast<char*>(to) + done, n};
+    iovec remote{reinterpret_cast<void*>(at), n};
+    if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) != static_cast<ssize_t>(n)) break;
+    done += n;
+  }
+  return done;
+}
+
 bool Readable(const void* address, size_t bytes) {
   if (bytes == 0) return true;
   std::vector<char> bounce(bytes);

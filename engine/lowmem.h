@@ -26,6 +26,9 @@ size_t LowCapacity(size_t bytes);
 // "Access violation at address 0x...", never a crash.
 void CheckedCopy(void* to, const void* from, size_t bytes);
 void CheckedFill(void* to, uint8_t value, size_t bytes);
+// Copies up to `bytes` bytes from `from`, stopping where memory can no
+// longer be read; returns how many were copied.
+size_t CopyReadable(void* to, const void* from, size_t bytes);
 // True when `bytes` bytes at `address` can be read.
 bool Readable(const void* address, size_t bytes);
 

@@ -39,6 +39,16 @@ enum class Opd : uint8_t {
   kByte,        // 1 byte, kept in the operand's number
   kItems,       // item list: (ignored byte, expression) pairs ended by the byte 11
   kShapeSource, // 1 byte: 18 then a resource byte, else an expression (a file name)
+  kArrayStart,  // an array element to start at: marker byte (3: a global array, else a
+                // parameter), kind byte, int16 array number or a parameter slot byte,
+                // subscripts; gives the kind (ref.cls), the number (ref.index) and the
+                // element's position in its store (num)
+  kRecordField, // an array field of a record: marker byte (37 a record, 38 a record-array
+                // element), int16 record or array number, subscripts (38 only), field kind
+                // byte, int16 field number; gives the field kind (ref.cls, 0 for a marker
+                // that names no record), the record instance (ref.index), the element's
+                // number within its array (num, -1 for a record) and the field (extra)
+  kByteArray,   // int16 array number, -1: a parameter slot byte follows that holds it (num)
 };
 
 inline constexpr int kMaxOperands = 14;
@@ -56,6 +66,7 @@ struct Operand {
   Str text;
   bool isText = false;
   ObjRef ref;
+  int32_t extra = 0;  // a second number some operand kinds give (a record field's number)
 };
 
 struct Member;

@@ -1,7 +1,9 @@
 // Member operands: reading each kind of operand the member tables name.
 #include "engine/convert.h"
 #include "engine/reader.h"
+#include "eval/arrays.h"
 #include "eval/evaluate.h"
+#include "eval/records.h"
 #include "objects/registry.h"
 
 namespace basil {
@@ -17,6 +19,13 @@ int32_t ReadObjectIndex(Runtime& rt, int kind, int cls) {
 }
 
 namespace {
+
+// The array number a by-reference array parameter of the running routine
+// carries in its type slot.
+int32_t ParameterArray(Runtime& rt) {
+  const int slot = ReadByte(rt);
+  return rt.TypeId(rt.depth > 0 ? rt.depth - 1 : 0, slot);
+}
 
 int32_t LowByte(double v) { return TruncInt32(v) & 0xFF; }
 
@@ -64,6 +73,34 @@ void ReadOne(MemberCall& call, Opd opd, Operand& out) {
       if (out.num == 18) out.ref.index = ReadByte(rt);  // a resource number
       else out.text = EvaluateString(rt), out.isText = true;
       return;
+    case Opd::kArrayStart: {
+      const int marker = ReadByte(rt);
+      const int kind = ReadByte(rt);
+      const int32_t number = marker == 3 ? ReadI16(rt) : ParameterArray(rt);
+      if (kind > kVariant) Fail("An array of value kind %d has no elements to transfer", kind);
+      out.ref.cls = static_cast<uint8_t>(kind);
+      out.ref.index = number;
+      out.num = static_cast<double>(ElementPosition(rt, kind, number));
+      return;
+    }
+    case Opd::kRecordField: {
+      const int marker = ReadByte(rt);
+      const int32_t id = ReadI16(rt);
+      int64_t element = -1;
+      int32_t record = id;
+      if (marker == 38) record = RecordElementForStore(rt, id, &element);
+      const int fieldKind = ReadByte(rt);
+      out.extra = ReadI16(rt);
+      out.ref.cls = marker == 37 || marker == 38 ? static_cast<uint8_t>(fieldKind) : 0;
+      out.ref.index = record;
+      out.num = static_cast<double>(element);
+      return;
+    }
+    case Opd::kByteArray: {
+      const int32_t id = ReadI16(rt);
+      out.num = id == -1 ? ParameterArray(rt) : id;
+      return;
+    }
   }
 }
 

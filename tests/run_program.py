@@ -12,6 +12,8 @@ says what the program must do:
   ;! env: NAME=value          an environment variable for the run
   ;| a line of output         expected standard output, one line each
   ;! no-final-newline         the output does not end with a line feed
+  ;! given: NAME = text\n     before the run, the file NAME (in the program's
+                              working directory) holds exactly this text
   ;! file: NAME = text\n      after the run, the file NAME (in the program's
                               working directory) holds exactly this text
   ;! input: click form 0 5 5  a line of the input script (scripted clicks,
@@ -40,7 +42,7 @@ def main():
     build, source = sys.argv[1], sys.argv[2]
     asm, dis, basil = (os.path.join(build, n) for n in ("basil-asm", "basil-dis", "basil"))
     exit_status, args, stdin, stderr_parts, env = 0, [], b"", [], dict(os.environ)
-    files = {}
+    files, given = {}, {}
     inputs, dialogs, layers = [], [], [None]
     lines, final_newline, has_output = [], True, False
     with open(source, encoding="latin-1") as f:
@@ -63,9 +65,9 @@ def main():
                 elif key == "env":
                     name, _, val = value.partition("=")
                     env[name] = val
-                elif key == "file":
+                elif key in ("file", "given"):
                     name, _, text = value.partition("=")
-                    files[name.strip()] = unescape(text[1:] if text.startswith(" ") else text)
+                    (files if key == "file" else given)[name.strip()] = unescape(text[1:] if text.startswith(" ") else text)
                 elif key == "no-final-newline":
                     final_newline = False
                 elif key == "input":
@@ -105,6 +107,9 @@ def main():
         for n, (mode, extra) in enumerate(runs):
             cwd = os.path.join(tmp, "run%d" % n)  # each run starts in an empty folder
             os.mkdir(cwd)
+            for name, data in given.items():
+                with open(os.path.join(cwd, name), "wb") as f:
+                    f.write(data)
             r = subprocess.run([basil, image] + args, input=stdin, capture_output=True,
                                env=dict(env, **extra), cwd=cwd, timeout=120)
             if r.stdout != expected:

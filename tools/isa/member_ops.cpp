@@ -82,6 +82,25 @@ void Operand(Codec& c, Opd opd) {
       if (c.U8() == 18) c.U8();
       else c.Expr();
       return;
+    case Opd::kArrayStart: {
+      const int marker = c.U8();
+      c.U8(&kKinds);
+      if (marker == 3) c.I16();
+      else c.U8();
+      Subscripts(c);
+      return;
+    }
+    case Opd::kRecordField: {
+      const int marker = c.U8();
+      c.I16();
+      if (marker == 38) Subscripts(c);
+      c.U8();
+      c.I16();
+      return;
+    }
+    case Opd::kByteArray:
+      if (c.I16() == -1) c.U8();
+      return;
   }
 }
 

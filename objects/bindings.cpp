@@ -6,7 +6,8 @@ namespace basil {
 
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
-    kFileStreamBinding, kMemoryStreamBinding, kNotifyIconBinding, kStringListBinding;
+    kFileStreamBinding, kMemoryStreamBinding, kNotifyIconBinding, kStringListBinding,
+    kRegistryKeyBinding;
 
 namespace {
 
@@ -14,6 +15,7 @@ const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
     &kFileStreamBinding, &kMemoryStreamBinding, &kNotifyIconBinding, &kStringListBinding,
+    &kRegistryKeyBinding,
 };
 
 struct ByCode {

@@ -106,6 +106,7 @@ void InitialiseRunTime(Runtime& rt) {
 void CollectParameters(Runtime& rt, int argc, char** argv, const char* programPath) {
   rt.parameters.clear();
   rt.parameters.emplace_back(programPath);
+  rt.programPath = programPath;
   for (int i = 0; i < argc; ++i) rt.parameters.emplace_back(argv[i]);
 }
 

@@ -122,6 +122,7 @@ struct Runtime {
 
   // --- Other process-wide objects.
   std::vector<Str> parameters;  // item 0 = the program path
+  std::string programPath;      // the program's own file, kept when a program changes item 0
   std::vector<Str> libraryNames;
   std::vector<intptr_t> libraryHandles;
   ByteStore scratch;

@@ -114,6 +114,7 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
     case BASIL_EV_PAINT: Plain(rt, o, kOnPaint); return;
     case BASIL_EV_TIMER: Plain(rt, o, kOnTimer); return;
     case BASIL_EV_POPUP: Plain(rt, o, kOnPopup); return;
+    case BASIL_EV_APPLY: Plain(rt, o, kOnApply); return;
     case BASIL_EV_MOUSE_DOWN:
       if (o.handlers[kOnMouseDown] && !rt.mouseBusy) Mouse(rt, o, kOnMouseDown, e);
       return;

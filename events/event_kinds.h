@@ -9,7 +9,7 @@ namespace basil {
 enum EventSlot : uint8_t {
   kOnClick, kOnDblClick, kOnMouseDown, kOnMouseUp, kOnMouseMove,
   kOnKeyDown, kOnKeyUp, kOnKeyPress, kOnResize, kOnShow, kOnPaint,
-  kOnClose, kOnTimer, kOnPopup, kOnChange, kOnWindowMessage,
+  kOnClose, kOnTimer, kOnPopup, kOnChange, kOnWindowMessage, kOnApply,
   kEventSlotCount
 };
 

@@ -7,7 +7,7 @@ namespace basil {
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
     kFileStreamBinding, kMemoryStreamBinding, kNotifyIconBinding, kStringListBinding,
-    kRegistryKeyBinding;
+    kRegistryKeyBinding, kFontDialogBinding, kClipboardBinding, kApplicationBinding;
 
 namespace {
 
@@ -15,7 +15,7 @@ const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
     &kFileStreamBinding, &kMemoryStreamBinding, &kNotifyIconBinding, &kStringListBinding,
-    &kRegistryKeyBinding,
+    &kRegistryKeyBinding, &kFontDialogBinding, &kClipboardBinding, &kApplicationBinding,
 };
 
 struct ByCode {

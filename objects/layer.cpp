@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "events/dispatch.h"
+#include "objects/application.h"
 #include "objects/dialogs.h"
 #include "platform/gui.h"
 
@@ -16,6 +17,7 @@ const BasilGui& Layer(Runtime& rt) {
   const bool null = rt.sandboxed || (which && !std::strcmp(which, "null"));
   const BasilGui& gui = OpenGui(BasilHost{RaiseEvent}, null);
   InstallDialogPresenter();
+  ApplyApplicationState(rt, gui);
   return gui;
 }
 

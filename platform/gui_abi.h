@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 1
+#define BASIL_GUI_ABI_VERSION 2
 
 typedef uint32_t BasilHandle; /* 0: no object */
 
@@ -44,6 +44,7 @@ enum BasilKind {
   BASIL_KIND_MENU_ITEM = 3,  /* an action, with a sub-menu once it has items */
   BASIL_KIND_POPUP_MENU = 4,
   BASIL_KIND_TIMER = 5,
+  BASIL_KIND_FONT_DIALOG = 6,  /* nothing shown: the handle its apply events come from */
   BASIL_KIND_COUNT
 };
 
@@ -122,6 +123,7 @@ enum BasilEventKind {
   BASIL_EV_POPUP,        /* a popup menu is about to show */
   BASIL_EV_STATE,        /* key: the new window state (user minimized or maximized) */
   BASIL_EV_HINT,         /* text: the long hint of the control under the mouse */
+  BASIL_EV_APPLY,        /* a font dialog's Apply button; its font is in the caller's BasilFont */
   BASIL_EV_COUNT
 };
 
@@ -192,6 +194,13 @@ typedef struct BasilFileDialog {
   BasilBytes initial_dir;    /* a host path */
   BasilBytes file_name;      /* a host path */
 } BasilFileDialog;
+
+/* A font dialog's settings. The font itself is the caller's BasilFont. */
+typedef struct BasilFontDialog {
+  int32_t options;   /* bit n: option ordinal n of the class library (15: an Apply button) */
+  int32_t min_size;  /* points; 0: no limit */
+  int32_t max_size;
+} BasilFontDialog;
 
 /* What the engine gives the layer when it opens it. */
 typedef struct BasilHost {
@@ -265,6 +274,11 @@ typedef struct BasilGui {
     /* Shows a popup menu at screen x, y; the chosen item's click event is
      * raised before it returns. */
     void (*popup)(BasilHandle menu, int32_t x, int32_t y);
+    /* Shows a font dialog starting from *font; 1 confirmed (the choice is
+     * then in *font, its colour kept), 0 cancelled. Each press of Apply
+     * writes the choice into *font and raises BASIL_EV_APPLY on `dialog`
+     * (a BASIL_KIND_FONT_DIALOG handle) while the dialog stays open. */
+    int32_t (*font)(BasilHandle dialog, const BasilFontDialog* settings, BasilFont* font);
   } dialogs;
 
   /* 5. Window messages: the engine keeps its own queue and handles; the
@@ -280,6 +294,26 @@ typedef struct BasilGui {
     BasilBytes (*font_name)(int32_t index);
     /* The application's title (the task bar text). */
     void (*set_title)(BasilBytes title);
+    /* The clipboard: text (code page 1252) and pictures (rows of
+     * 0x00RRGGBB, top row first); putting either replaces what it held. */
+    BasilBytes (*clipboard_text)(void);
+    void (*set_clipboard_text)(BasilBytes text);
+    void (*set_clipboard_picture)(int32_t w, int32_t h, const uint32_t* pixels);
+    /* 0 when the clipboard holds a picture (its pixels stay valid until the
+     * next call), else 1. */
+    int32_t (*clipboard_picture)(int32_t* w, int32_t* h, const uint32_t** pixels);
+    /* What it holds: bit 1 text, bit 2 a picture. */
+    int32_t (*clipboard_content)(void);
+    void (*clear_clipboard)(void);
+    /* The application's icon: the bytes of an icon or picture file; empty:
+     * the default. */
+    void (*set_app_icon)(BasilBytes icon);
+    /* Minimizes every window of the application. */
+    void (*minimize_app)(void);
+    /* Hints of the whole application: the colour behind them (0x00BBGGRR),
+     * the pauses in milliseconds before one shows, before the next one
+     * shows, and before one hides; `show` 0 shows none at all. */
+    void (*set_hints)(int32_t color, int32_t pause, int32_t short_pause, int32_t hide_pause, int32_t show);
   } desktop;
 } BasilGui;
 

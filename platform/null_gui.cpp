@@ -37,6 +37,11 @@ struct NullLayer {
   bool stop = false;           // the engine asked to stop pumping
   int32_t mouseX = 0, mouseY = 0;
   std::string out;             // bytes handed back until the next call
+  // The clipboard of the process: text or a picture, or nothing.
+  int32_t clipContent = 0;     // bit 1 text, bit 2 a picture
+  std::string clipText;
+  int32_t clipW = 0, clipH = 0;
+  std::vector<uint32_t> clipPixels, clipOut;
 };
 
 NullLayer L;
@@ -295,6 +300,7 @@ int32_t File(const BasilFileDialog*, BasilBytes* chosen, int32_t*) {
   return 0;
 }
 void Popup(BasilHandle, int32_t, int32_t) {}
+int32_t FontDialog(BasilHandle, const BasilFontDialog*, BasilFont*) { return 0; }
 
 void ScreenSize(int32_t* w, int32_t* h) { *w = 1024, *h = 768; }
 void MousePos(int32_t* x, int32_t* y) { *x = L.mouseX, *y = L.mouseY; }
@@ -308,6 +314,32 @@ BasilBytes FontName(int32_t i) {
 }
 void SetTitle(BasilBytes) {}
 
+BasilBytes ClipboardText() {
+  L.out = L.clipContent & 1 ? L.clipText : std::string();
+  return {L.out.data(), L.out.size()};
+}
+void SetClipboardText(BasilBytes text) {
+  L.clipText.assign(text.data ? text.data : "", text.size);
+  L.clipContent = 1;
+}
+void SetClipboardPicture(int32_t w, int32_t h, const uint32_t* pixels) {
+  if (w <= 0 || h <= 0 || !pixels) return;
+  L.clipW = w, L.clipH = h;
+  L.clipPixels.assign(pixels, pixels + static_cast<size_t>(w) * h);
+  L.clipContent = 2;
+}
+int32_t ClipboardPicture(int32_t* w, int32_t* h, const uint32_t** pixels) {
+  if (!(L.clipContent & 2)) return 1;
+  L.clipOut = L.clipPixels;
+  *w = L.clipW, *h = L.clipH, *pixels = L.clipOut.data();
+  return 0;
+}
+int32_t ClipboardContent() { return L.clipContent; }
+void ClearClipboard() { L.clipContent = 0; }
+void SetAppIcon(BasilBytes) {}
+void MinimizeApp() {}
+void SetHints(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
 BasilGui MakeTable() {
   BasilGui g{};
   g.version = BASIL_GUI_ABI_VERSION;
@@ -315,8 +347,11 @@ BasilGui MakeTable() {
   g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
                 GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
   g.raster = {TextExtent, Decode};
-  g.dialogs = {Message, File, Popup};
-  g.desktop = {ScreenSize, MousePos, SetAppCursor, FontCount, FontName, SetTitle};
+  g.dialogs = {Message, File, Popup, FontDialog};
+  g.desktop = {ScreenSize,     MousePos,           SetAppCursor,     FontCount,      FontName,
+               SetTitle,       ClipboardText,      SetClipboardText, SetClipboardPicture,
+               ClipboardPicture, ClipboardContent, ClearClipboard,   SetAppIcon,     MinimizeApp,
+               SetHints};
   return g;
 }
 

@@ -46,6 +46,17 @@ int32_t Message(const BasilMessage* message);
 int32_t FileDialog(const BasilFileDialog* dialog, BasilBytes* chosen, int32_t* filterIndex);
 void Popup(BasilHandle menu, int32_t x, int32_t y);
 
+// font_dialog.cpp
+int32_t FontDialog(BasilHandle dialog, const BasilFontDialog* settings, BasilFont* font);
+
+// clipboard.cpp
+BasilBytes ClipboardText();
+void SetClipboardText(BasilBytes text);
+void SetClipboardPicture(int32_t w, int32_t h, const uint32_t* pixels);
+int32_t ClipboardPicture(int32_t* w, int32_t* h, const uint32_t** pixels);
+int32_t ClipboardContent();
+void ClearClipboard();
+
 // desktop.cpp
 void ScreenSize(int32_t* w, int32_t* h);
 void MousePos(int32_t* x, int32_t* y);
@@ -55,5 +66,8 @@ void SetAppCursor(int32_t cursor);
 int32_t FontCount();
 BasilBytes FontName(int32_t index);
 void SetTitle(BasilBytes title);
+void SetAppIcon(BasilBytes icon);
+void MinimizeApp();
+void SetHints(int32_t color, int32_t pause, int32_t shortPause, int32_t hidePause, int32_t show);
 
 }  // namespace basil::qtl

@@ -2,9 +2,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QStringList>
+#include <QToolTip>
+#include <QWidget>
 
 #include "platform/qt/api.h"
 #include "platform/qt/convert.h"
@@ -80,6 +86,48 @@ BasilBytes FontName(int32_t index) {
 
 void SetTitle(BasilBytes title) {
   if (EnsureStarted()) QGuiApplication::setApplicationDisplayName(FromCp1252(title));
+}
+
+void SetAppIcon(BasilBytes icon) {
+  if (!EnsureStarted()) return;
+  QPixmap picture;
+  if (icon.size) picture.loadFromData(reinterpret_cast<const uchar*>(icon.data), static_cast<uint>(icon.size));
+  QApplication::setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
+}
+
+void MinimizeApp() {
+  if (!EnsureStarted()) return;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isWindow()) w->showMinimized();
+}
+
+namespace {
+
+// Swallows every tool tip while the application shows no hints.
+class NoHints final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+}  // namespace
+
+// Qt has no setting for the pauses; the colour and whether hints show at
+// all apply to every window.
+void SetHints(int32_t color, int32_t, int32_t, int32_t, int32_t show) {
+  if (!EnsureStarted()) return;
+  QPalette palette = QToolTip::palette();
+  palette.setColor(QPalette::ToolTipBase, ToColor(color, palette.color(QPalette::ToolTipBase)));
+  QToolTip::setPalette(palette);
+  static NoHints* filter = nullptr;
+  if (!show && !filter) {
+    filter = new NoHints;
+    qApp->installEventFilter(filter);
+    QToolTip::hideText();
+  } else if (show && filter) {
+    qApp->removeEventFilter(filter);
+    delete filter;
+    filter = nullptr;
+  }
 }
 
 }  // namespace basil::qtl

@@ -64,6 +64,7 @@ const BasilGui kTable = {
             .message = kEntry<Message>,
             .file = kEntry<FileDialog>,
             .popup = kEntry<Popup>,
+            .font = kEntry<FontDialog>,
         },
     .desktop =
         {
@@ -73,6 +74,15 @@ const BasilGui kTable = {
             .font_count = kEntry<FontCount>,
             .font_name = kEntry<FontName>,
             .set_title = kEntry<SetTitle>,
+            .clipboard_text = kEntry<ClipboardText>,
+            .set_clipboard_text = kEntry<SetClipboardText>,
+            .set_clipboard_picture = kEntry<SetClipboardPicture>,
+            .clipboard_picture = kEntry<ClipboardPicture>,
+            .clipboard_content = kEntry<ClipboardContent>,
+            .clear_clipboard = kEntry<ClearClipboard>,
+            .set_app_icon = kEntry<SetAppIcon>,
+            .minimize_app = kEntry<MinimizeApp>,
+            .set_hints = kEntry<SetHints>,
         },
 };
 

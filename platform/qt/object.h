@@ -71,6 +71,7 @@ Object* MakeMainMenu(BasilHandle handle);
 Object* MakeMenuItem(BasilHandle handle);
 Object* MakePopupMenu(BasilHandle handle);
 Object* MakeTimer(BasilHandle handle);
+Object* MakeFontDialog(BasilHandle handle);
 
 // Runs a menu at a screen point until it closes (dialogs.cpp); the engine
 // hears of the chosen item before it returns.

@@ -25,7 +25,7 @@ using Maker = Object* (*)(BasilHandle);
 
 // Index = BasilKind.
 constexpr Maker kMakers[BASIL_KIND_COUNT] = {
-    nullptr, MakeForm, MakeMainMenu, MakeMenuItem, MakePopupMenu, MakeTimer,
+    nullptr, MakeForm, MakeMainMenu, MakeMenuItem, MakePopupMenu, MakeTimer, MakeFontDialog,
 };
 
 }  // namespace

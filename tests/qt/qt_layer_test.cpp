@@ -413,6 +413,64 @@ TEST_F(QtLayer, ARightClickOpensTheFormsPopupMenu) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(QtLayer, FontDialogAppliesConfirmsAndCancels) {
+  const BasilHandle dialog = gui->controls.create(BASIL_KIND_FONT_DIALOG, B("FontDialog1"));
+  const BasilHandle timer = gui->controls.create(BASIL_KIND_TIMER, B("Timer1"));
+  BasilFont font{};
+  std::strcpy(font.name, "Courier New");
+  font.height = 16;  // 12 points
+  font.color = 0x0000FF;
+  font.style = 1;
+  // Ticks press Apply, then confirm; the apply event finds the choice in
+  // the engine's own font.
+  std::vector<int> steps = {BASIL_IN_TRIGGER, BASIL_IN_KEY};
+  std::vector<std::string> applied;
+  g_answer = [&](BasilHandle h, int kind, BasilEvent*) {
+    if (h == dialog && kind == BASIL_EV_APPLY) applied.push_back(font.name);
+    if (h == timer && kind == BASIL_EV_TIMER && !steps.empty()) {
+      BasilInput in{};
+      in.kind = steps.front();
+      in.key = 13;  // Enter
+      steps.erase(steps.begin());
+      gui->controls.simulate(dialog, &in);
+    }
+    return 0;
+  };
+  gui->controls.set_timer(timer, 20, 1);
+  const BasilFontDialog withApply{1 << 15, 0, 0};
+  EXPECT_EQ(gui->dialogs.font(dialog, &withApply, &font), 1);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_FALSE(applied[0].empty());
+  EXPECT_EQ(font.height, 16);
+  EXPECT_EQ(font.style, 1);
+  EXPECT_EQ(font.color, 0x0000FF);
+
+  // The close button cancels and leaves the font alone.
+  steps = {BASIL_IN_CLOSE};
+  std::strcpy(font.name, "Kept");
+  const BasilFontDialog plain{0, 0, 0};
+  EXPECT_EQ(gui->dialogs.font(dialog, &plain, &font), 0);
+  EXPECT_STREQ(font.name, "Kept");
+  gui->controls.set_timer(timer, 20, 0);
+}
+
+TEST_F(QtLayer, ClipboardHoldsTextOrAPicture) {
+  gui->desktop.set_clipboard_text(B("caf\xE9 \x80 5"));
+  EXPECT_EQ(Str(gui->desktop.clipboard_text()), "caf\xE9 \x80 5");
+  EXPECT_EQ(gui->desktop.clipboard_content(), 1);
+  const uint32_t pixels[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00123456};
+  gui->desktop.set_clipboard_picture(2, 2, pixels);
+  EXPECT_EQ(gui->desktop.clipboard_content() & 2, 2);
+  int32_t w = 0, h = 0;
+  const uint32_t* back = nullptr;
+  ASSERT_EQ(gui->desktop.clipboard_picture(&w, &h, &back), 0);
+  ASSERT_EQ(w * h, 4);
+  EXPECT_EQ(std::vector<uint32_t>(back, back + 4), std::vector<uint32_t>(pixels, pixels + 4));
+  gui->desktop.clear_clipboard();
+  EXPECT_EQ(gui->desktop.clipboard_content(), 0);
+  EXPECT_EQ(gui->desktop.clipboard_picture(&w, &h, &back), 1);
+}
+
 TEST_F(QtLayer, CloseAsksTheEngineAndGrabSavesAPicture) {
   const BasilHandle form = ShownForm();
   Input(form, BASIL_IN_CLOSE);

@@ -64,6 +64,14 @@ void MemoryStream::Write(const void* from, int64_t count) {
   position_ = end;
 }
 
+void MemoryStream::WriteZeros(int64_t count) {
+  if (count <= 0) return;
+  const int64_t end = position_ + count;
+  if (end > size_) Grow(end);
+  std::memset(data_ + position_, 0, static_cast<size_t>(count));
+  position_ = end;
+}
+
 void MemoryStream::SetSize(int64_t size) {
   if (size < 0) Fail("Stream size %lld is negative", static_cast<long long>(size));
   if (size > size_) Grow(size);

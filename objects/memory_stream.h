@@ -25,6 +25,8 @@ class MemoryStream final : public Stream {
   void Write(const void* from, int64_t count) override;
   int64_t Size() override { return size_; }
   void SetSize(int64_t size) override;
+  // At once: a count the stream cannot hold fails before anything is written.
+  void WriteZeros(int64_t count) override;
 
  private:
   // Makes room for `size` bytes; the bytes beyond the old size are zero.

@@ -111,7 +111,7 @@ void WriteNum(MemberCall& c) {
   const int64_t width = Width(type);
   if (width <= 0) return;
   s.Write(bytes, std::min<int64_t>(width, 8));
-  if (width > 8) WriteZeros(s, width - 8);
+  if (width > 8) s.WriteZeros(width - 8);
 }
 
 void ReadNum(MemberCall& c) {
@@ -152,7 +152,7 @@ void WriteStr(MemberCall& c) {
   const int64_t count = Count(c.Int(1));
   const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(text.size()));
   s.Write(text.data(), n);
-  WriteZeros(s, count - n);
+  s.WriteZeros(count - n);
 }
 
 Str ReadText(MemberCall& c, bool space) {
@@ -267,7 +267,7 @@ void WriteMem(MemberCall& c) {
     s.Write(block.data(), static_cast<int64_t>(got));
     done += static_cast<int64_t>(got);
     if (got < n) {
-      WriteZeros(s, count - done);
+      s.WriteZeros(count - done);
       break;
     }
   }

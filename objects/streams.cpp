@@ -30,11 +30,11 @@ std::string ReadRest(Stream& s) {
 
 void WriteBytes(Stream& s, std::string_view bytes) { s.Write(bytes.data(), static_cast<int64_t>(bytes.size())); }
 
-void WriteZeros(Stream& s, int64_t count) {
+void Stream::WriteZeros(int64_t count) {
   static const std::vector<char> zeros(65536, 0);
   while (count > 0) {
     const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(zeros.size()));
-    s.Write(zeros.data(), n);
+    Write(zeros.data(), n);
     count -= n;
   }
 }

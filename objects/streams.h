@@ -27,6 +27,8 @@ class Stream {
   // Cuts or extends (with zero bytes) the stream; a position beyond the new
   // end moves back to it.
   virtual void SetSize(int64_t size) = 0;
+  // Writes `count` zero bytes.
+  virtual void WriteZeros(int64_t count);
 
   int64_t Position() const { return position_; }
   // A negative position is a run-time error.
@@ -42,8 +44,6 @@ class Stream {
 // Everything from the position to the end (the position moves there).
 std::string ReadRest(Stream& s);
 void WriteBytes(Stream& s, std::string_view bytes);
-// `count` zero bytes.
-void WriteZeros(Stream& s, int64_t count);
 // Exactly `count` bytes read, or the platform's "Stream read error".
 void ReadExactly(Stream& s, void* to, int64_t count);
 

@@ -8,6 +8,12 @@
 //   open /tmp/a.txt    a file dialog: the chosen file (a host path)
 //   save cancel        ... or cancelled
 //   popup 3            a popup menu: menu item 3 is chosen (none: nothing)
+//   font Arial 12 bold a font dialog: the font chosen, its name (spaces
+//                      allowed), its size in points and any of bold,
+//                      italic, underline, strikeout; "font ok" keeps the
+//                      font, "font cancel" cancels
+//   font apply Arial 9 ... the Apply button pressed with that font; the
+//                      dialog stays open for the next font line
 //
 // A dialog the script has no answer for takes its default (message boxes)
 // or is cancelled, with a note on standard error.

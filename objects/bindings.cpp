@@ -6,14 +6,14 @@ namespace basil {
 
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
-    kBitmapBinding, kPrinterBinding;
+    kBitmapBinding, kPrinterBinding, kImageListBinding;
 
 namespace {
 
 const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
-    &kBitmapBinding, &kPrinterBinding,
+    &kBitmapBinding, &kPrinterBinding, &kImageListBinding,
 };
 
 struct ByCode {

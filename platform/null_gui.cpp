@@ -250,11 +250,12 @@ void Simulate(BasilHandle h, const BasilInput* in) {
 
 int Grab(BasilHandle, BasilBytes) { return 1; }
 
-// The null layer reads uncompressed 24- and 32-bit BMP files, enough for
-// tests of what the engine does with pictures.
+// The null layer reads uncompressed 24- and 32-bit BMP and icon files,
+// enough for tests of what the engine does with pictures.
 int32_t Decode(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels) {
   static std::vector<uint32_t> decoded;
-  if (!data.data || !DecodeBmp(std::string_view(data.data, data.size), decoded, w, h)) return 1;
+  const std::string_view file(data.data ? data.data : "", data.size);
+  if (!DecodeBmp(file, decoded, w, h) && !DecodeIco(file, decoded, w, h)) return 1;
   *pixels = decoded.data();
   return 0;
 }

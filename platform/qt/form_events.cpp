@@ -254,7 +254,9 @@ void Form::showPicture(const QRect& area) {
 void Form::forgetPicture(const uint32_t* pixels) {
   if (!contents_.isNull() && contents_.constBits() == reinterpret_cast<const uchar*>(pixels)) {
     contents_ = QImage();
-    invalid_ = true;
+    // Inside its paint the engine is about to attach the new picture and
+    // paint it; otherwise the next paint must have it painted.
+    if (!inPaint_) invalid_ = true;
   }
 }
 

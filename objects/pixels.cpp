@@ -15,13 +15,29 @@ void CheckPictureSize(int64_t width, int64_t height) {
          static_cast<long long>(kMaxPicturePixels));
 }
 
+namespace {
+
+// The pixels of every picture there is.
+int64_t pixelsInAll = 0;
+
+}  // namespace
+
+void Picture::Reserve(int64_t pixels) const {
+  const int64_t after = pixelsInAll - static_cast<int64_t>(pixels_.size()) + pixels;
+  if (after > kMaxPixelsInAll)
+    Fail("Not enough memory for pictures: %lld pixels in all would pass the limit of %lld",
+         static_cast<long long>(after), static_cast<long long>(kMaxPixelsInAll));
+}
+
 Picture::~Picture() {
+  pixelsInAll -= static_cast<int64_t>(pixels_.size());
   if (const BasilGui* gui = OpenLayer(); gui && !pixels_.empty()) gui->raster.forget(pixels_.data());
 }
 
 void Picture::Replace(std::vector<uint32_t> pixels, int32_t width, int32_t height) {
   // The layer may hold a painter on the old memory: it lets go first.
   if (const BasilGui* gui = OpenLayer(); gui && !pixels_.empty()) gui->raster.forget(pixels_.data());
+  pixelsInAll += static_cast<int64_t>(pixels.size()) - static_cast<int64_t>(pixels_.size());
   pixels_ = std::move(pixels);
   width_ = width, height_ = height;
 }
@@ -30,6 +46,7 @@ void Picture::Resize(int32_t width, int32_t height, uint32_t fill) {
   width = std::max(width, 0), height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   CheckPictureSize(width, height);
+  Reserve(int64_t{width} * height);
   std::vector<uint32_t> fresh(static_cast<size_t>(width) * height, fill | kOpaque);
   const int32_t w = std::min(width, width_), h = std::min(height, height_);
   for (int32_t y = 0; y < h; ++y)
@@ -40,6 +57,7 @@ void Picture::Resize(int32_t width, int32_t height, uint32_t fill) {
 void Picture::Assign(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
   width = std::max(width, 0), height = std::max(height, 0);
   CheckPictureSize(width, height);
+  Reserve(int64_t{width} * height);
   std::vector<uint32_t> fresh(static_cast<size_t>(width) * height);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)

@@ -14,9 +14,11 @@
 namespace basil {
 
 // The largest picture a program may make: each side at most 32767 pixels
-// and 16M pixels (64 MB) in all. Larger sizes are run-time errors.
+// and 16M pixels (64 MB) in all; and all pictures together at most 64M
+// pixels (256 MB). Larger sizes are run-time errors, not allocations.
 inline constexpr int32_t kMaxPictureSide = 32767;
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
+inline constexpr int64_t kMaxPixelsInAll = int64_t{1} << 26;
 
 inline constexpr uint32_t kPixelMask = 0x00FFFFFF;
 // What the core writes: the toolkit's opaque form of the colour.
@@ -73,6 +75,8 @@ class Picture {
 
  private:
   void Replace(std::vector<uint32_t> pixels, int32_t width, int32_t height);
+  // Fails when growing to `pixels` would pass the limit of all pictures.
+  void Reserve(int64_t pixels) const;
   std::vector<uint32_t> pixels_;
   int32_t width_ = 0, height_ = 0;
 };

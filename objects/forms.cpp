@@ -52,8 +52,14 @@ int32_t Form::MenuHeight() const {
   return handle ? static_cast<int32_t>(OpenLayer()->controls.get_number(handle, BASIL_PROP_MENU_HEIGHT)) : 0;
 }
 
-int32_t Form::ClientWidth() const { return width - 2 * Border(); }
-int32_t Form::ClientHeight() const { return height - 2 * Border() - CaptionHeight() - MenuHeight(); }
+// In 64 bits, saturated: a program may give any 32-bit size.
+int32_t Form::ClientWidth() const {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{width} - 2 * Border(), INT32_MIN, INT32_MAX));
+}
+int32_t Form::ClientHeight() const {
+  const int64_t h = int64_t{height} - 2 * Border() - CaptionHeight() - MenuHeight();
+  return static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));
+}
 
 // The layer's window is the client area with the menu bar above it.
 void Form::SyncGeometry() {

@@ -83,7 +83,8 @@ inline uint32_t Combine(uint8_t op, uint32_t p, uint32_t s, uint32_t d) {
 // Where destination offset u (0 .. dn-1) of a run of dn pixels takes its
 // source from, in a run of sn pixels starting at s0; `mirror` reverses it.
 inline int64_t SourceAt(int64_t u, int64_t dn, int64_t sn, int64_t s0, bool mirror) {
-  const int64_t k = u * sn / dn;
+  // Both runs may be nearly 2^32 long: the product needs more than 64 bits.
+  const int64_t k = static_cast<int64_t>(static_cast<__int128>(u) * sn / dn);
   return mirror ? s0 + sn - 1 - k : s0 + k;
 }
 

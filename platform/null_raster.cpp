@@ -60,10 +60,11 @@ struct Painter {
   }
 };
 
-// Nearest whole number of a / b (b != 0), halves away from zero.
-int64_t RoundDiv(int64_t a, int64_t b) {
+// Nearest whole number of a / b (b != 0), halves away from zero; a is a
+// product of two coordinate differences, which may need more than 64 bits.
+int64_t RoundDiv(__int128 a, int64_t b) {
   if (b < 0) a = -a, b = -b;
-  return a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b));
+  return static_cast<int64_t>(a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)));
 }
 
 void Line(const Painter& p, const BasilCanvasState& s, const int32_t* n) {
@@ -76,10 +77,10 @@ void Line(const Painter& p, const BasilCanvasState& s, const int32_t* n) {
   // the steps that can reach the picture are taken.
   if (std::llabs(dx) >= std::llabs(dy)) {
     const int64_t from = std::max<int64_t>(std::min(x1, x2), -size), to = std::min<int64_t>(std::max(x1, x2), p.t.width + size);
-    for (int64_t x = from; x <= to; ++x) p.Box(x, dx ? y1 + RoundDiv((x - x1) * dy, dx) : y1, size, px);
+    for (int64_t x = from; x <= to; ++x) p.Box(x, dx ? y1 + RoundDiv(static_cast<__int128>(x - x1) * dy, dx) : y1, size, px);
   } else {
     const int64_t from = std::max<int64_t>(std::min(y1, y2), -size), to = std::min<int64_t>(std::max(y1, y2), p.t.height + size);
-    for (int64_t y = from; y <= to; ++y) p.Box(dy ? x1 + RoundDiv((y - y1) * dx, dy) : x1, y, size, px);
+    for (int64_t y = from; y <= to; ++y) p.Box(dy ? x1 + RoundDiv(static_cast<__int128>(y - y1) * dx, dy) : x1, y, size, px);
   }
 }
 

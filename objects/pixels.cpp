@@ -49,8 +49,9 @@ void Picture::Resize(int32_t width, int32_t height, uint32_t fill) {
   Reserve(int64_t{width} * height);
   std::vector<uint32_t> fresh(static_cast<size_t>(width) * height, fill | kOpaque);
   const int32_t w = std::min(width, width_), h = std::min(height, height_);
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(&fresh[static_cast<size_t>(y) * width], &pixels_[static_cast<size_t>(y) * width_], w * sizeof(uint32_t));
+  for (int32_t y = 0; y < h && w > 0; ++y)
+    std::memcpy(fresh.data() + static_cast<size_t>(y) * width, pixels_.data() + static_cast<size_t>(y) * width_,
+                w * sizeof(uint32_t));
   Replace(std::move(fresh), width, height);
 }
 

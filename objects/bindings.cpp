@@ -6,16 +6,18 @@ namespace basil {
 
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
-    kFileStreamBinding, kMemoryStreamBinding, kNotifyIconBinding, kStringListBinding,
-    kRegistryKeyBinding, kFontDialogBinding, kClipboardBinding, kApplicationBinding;
+    kBitmapBinding, kPrinterBinding, kImageListBinding, kFileStreamBinding, kMemoryStreamBinding,
+    kNotifyIconBinding, kStringListBinding, kRegistryKeyBinding, kFontDialogBinding, kClipboardBinding,
+    kApplicationBinding;
 
 namespace {
 
 const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
-    &kFileStreamBinding, &kMemoryStreamBinding, &kNotifyIconBinding, &kStringListBinding,
-    &kRegistryKeyBinding, &kFontDialogBinding, &kClipboardBinding, &kApplicationBinding,
+    &kBitmapBinding, &kPrinterBinding, &kImageListBinding, &kFileStreamBinding, &kMemoryStreamBinding,
+    &kNotifyIconBinding, &kStringListBinding, &kRegistryKeyBinding, &kFontDialogBinding, &kClipboardBinding,
+    &kApplicationBinding,
 };
 
 struct ByCode {

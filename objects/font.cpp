@@ -16,7 +16,6 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return static_cast<int32_t>(q);
 }
 
-constexpr int32_t kPixelsPerInch = 96;
 constexpr int32_t kFirstFontHandle = 0x0A000010;
 
 std::vector<FontValue>& Handles() {
@@ -26,9 +25,17 @@ std::vector<FontValue>& Handles() {
 
 }  // namespace
 
-int32_t FontValue::Size() const { return -MulDiv(height, 72, kPixelsPerInch); }
+int32_t FontValue::Size() const { return -MulDiv(height, 72, pixelsPerInch); }
 
-void FontValue::SetSize(int32_t points) { height = -MulDiv(points, kPixelsPerInch, 72); }
+void FontValue::SetSize(int32_t points) { height = -MulDiv(points, pixelsPerInch, 72); }
+
+void FontValue::AssignFrom(const FontValue& other) {
+  const int32_t ppi = pixelsPerInch;
+  *this = other;
+  if (other.pixelsPerInch == ppi) return;
+  pixelsPerInch = ppi;
+  SetSize(other.Size());
+}
 
 BasilFont FontValue::ForLayer() const {
   BasilFont f{};

@@ -1,6 +1,6 @@
 // The font value: what a font object holds and what every control with a
-// font keeps. Sizes are points; the pixel height follows at 96 pixels per
-// inch, as the class library computes it.
+// font keeps. Sizes are points; the pixel height follows at the device's
+// pixels per inch (96 on screens), as the class library computes it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,10 +18,14 @@ struct FontValue {
   uint8_t style = 0;
   uint8_t charset = 1;         // DEFAULT_CHARSET
   uint8_t pitch = 0;           // 0 default, 1 variable, 2 fixed
+  int32_t pixelsPerInch = 96;  // the device's: 96 on screens, more on printed pages
 
   int32_t Size() const;        // points
   void SetSize(int32_t points);
   bool operator==(const FontValue&) const = default;
+  // Takes another font's attributes; between devices of different
+  // resolutions the point size is kept, not the pixel height.
+  void AssignFrom(const FontValue& other);
   // The layer's form of the font, system colours resolved.
   BasilFont ForLayer() const;
 };

@@ -127,9 +127,6 @@ void GetCursor(MemberCall& c) { c.Push(F(c).cursor); }
 
 void GetHandle(MemberCall& c) { c.Push(WindowHandleOf(c.rt, c.self)); }
 
-void SetCopyMode(MemberCall& c) { F(c).copyMode = c.Int(0); }
-void GetCopyMode(MemberCall& c) { c.Push(F(c).copyMode); }
-
 void SetKeyPreview(MemberCall& c) { F(c).keyPreview = c.Bool(0); }
 void GetKeyPreview(MemberCall& c) { c.Push(F(c).keyPreview ? 1 : 0); }
 
@@ -326,7 +323,7 @@ constexpr Member kRows[] = {
     CanvasMember(CanvasOp::kPixel, 56),
     CanvasMember(CanvasOp::kFillRect, 57),
     CanvasMember(CanvasOp::kDraw, 58),
-    Prop(59, "copymode", kNum, SetCopyMode, GetCopyMode),
+    CanvasMember(CanvasOp::kCopyMode, 59),
     CanvasMember(CanvasOp::kCopyRect, 60),
     Stmt(61, "onkeyup", SetHandler, Ops({kHandler}), kOnKeyUp),
     CanvasMember(CanvasOp::kStretchDraw, 62),

@@ -2,6 +2,7 @@
 // and the events with rules of their own (close, resize, move, state).
 #include "objects/forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,7 @@ Form::Form(int32_t index) : Control(kForm, index) {
   visible = false;
   color = kClBtnFace;
   style = StyleFor(borderStyle);
+  canvas.font = font;
 }
 
 int32_t Form::Border() const {
@@ -50,14 +52,64 @@ int32_t Form::MenuHeight() const {
   return handle ? static_cast<int32_t>(OpenLayer()->controls.get_number(handle, BASIL_PROP_MENU_HEIGHT)) : 0;
 }
 
-int32_t Form::ClientWidth() const { return width - 2 * Border(); }
-int32_t Form::ClientHeight() const { return height - 2 * Border() - CaptionHeight() - MenuHeight(); }
+// In 64 bits, saturated: a program may give any 32-bit size.
+int32_t Form::ClientWidth() const {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{width} - 2 * Border(), INT32_MIN, INT32_MAX));
+}
+int32_t Form::ClientHeight() const {
+  const int64_t h = int64_t{height} - 2 * Border() - CaptionHeight() - MenuHeight();
+  return static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));
+}
 
 // The layer's window is the client area with the menu bar above it.
 void Form::SyncGeometry() {
+  pictureStale = true;
   if (!handle) return;
   const int32_t b = Border(), c = CaptionHeight();
   OpenLayer()->controls.set_geometry(handle, left + b, top + b + c, width - 2 * b, height - 2 * b - c);
+}
+
+// The canvas font follows the form's font (a text's colour stays the
+// canvas's own until the font changes).
+void Form::FontChanged() {
+  Control::FontChanged();
+  canvas.font = font;
+}
+
+// ---- The backing picture ----
+
+// Larger client areas are drawn on in their top-left part only.
+constexpr int32_t kMaxPictureOfForm = 4096;
+
+int32_t Form::PaintColour() const {
+  const int32_t c = ResolveColour(color);
+  return c < 0 ? ResolveColour(kClBtnFace) : c;
+}
+
+void Form::FitPicture(Runtime& rt) {
+  const int32_t w = std::clamp(ClientWidth(), 0, kMaxPictureOfForm);
+  const int32_t h = std::clamp(ClientHeight(), 0, kMaxPictureOfForm);
+  pictureStale = false;
+  if (pictureAttached && w == picture.Width() && h == picture.Height()) return;
+  picture.Resize(w, h, PixelOf(PaintColour()));
+  const BasilSurface s = picture.Surface();
+  Layer(rt).raster.attach(handle, &s);
+  pictureAttached = true;
+}
+
+Picture* FormCanvas::Pixels(Runtime& rt) {
+  if (form_.pictureStale) form_.FitPicture(rt);
+  return &form_.picture;
+}
+
+void FormCanvas::Changed(Runtime& rt, Rect area) {
+  if (form_.painting || !form_.handle) return;
+  const Rect r = Clipped(area, form_.picture.Width(), form_.picture.Height());
+  if (r.l < r.r && r.t < r.b) Layer(rt).raster.show(form_.handle, r.l, r.t, r.r, r.b);
+}
+
+void FormCanvas::OwnerSize(int32_t* width, int32_t* height) {
+  *width = form_.ClientWidth(), *height = form_.ClientHeight();
 }
 
 namespace {
@@ -143,6 +195,7 @@ void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       const int32_t b = Border(), c = CaptionHeight();
       left = e.x - b, top = e.y - b - c;
       width = e.w + 2 * b, height = e.h + 2 * b + c;
+      pictureStale = true;
       Resized(rt, *this);
       return;
     }
@@ -151,6 +204,18 @@ void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       return;
     }
     case BASIL_EV_STATE: windowState = static_cast<uint8_t>(e.key); return;
+    case BASIL_EV_PAINT: {
+      // A paint starts from the form's colour; the handler draws on.
+      FitPicture(rt);
+      picture.Fill(PixelOf(PaintColour()));
+      painting = true;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{painting};
+      DispatchStandard(rt, *this, kind, e);
+      return;
+    }
     default: DispatchStandard(rt, *this, kind, e);
   }
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "objects/canvas_core.h"
 #include "objects/object.h"
+#include "objects/pixels.h"
 
 namespace basil {
 
@@ -17,6 +19,23 @@ inline constexpr uint32_t kWsCaption = 0x00C00000, kWsBorder = 0x00800000, kWsDl
 enum BorderStyle : uint8_t { kBsNone, kBsSingle, kBsSizeable, kBsDialog, kBsToolWindow, kBsSizeToolWin };
 enum CloseAction : int32_t { kCaNone, kCaHide, kCaFree, kCaMinimize };
 enum ModalResult : int32_t { kMrCancel = 2 };
+
+struct Form;
+
+// A form draws on its backing picture: the client area's contents, filled
+// with the form's colour when a paint starts and drawn on by the paint
+// handler. Drawing outside the paint event shows too and lasts until the
+// next paint, as on the class library's forms.
+class FormCanvas final : public Canvas {
+ public:
+  explicit FormCanvas(Form& form) : form_(form) {}
+  Picture* Pixels(Runtime& rt) override;
+  void Changed(Runtime& rt, Rect area) override;
+  void OwnerSize(int32_t* width, int32_t* height) override;
+
+ private:
+  Form& form_;
+};
 
 struct Form : Control {
   Form(int32_t index);
@@ -31,10 +50,14 @@ struct Form : Control {
   bool centered = false;       // Position is the screen centre
   bool modal = false;          // inside ShowModal
   int32_t modalResult = 0;
-  int32_t copyMode = 0x00CC0020;
   std::string icon;            // the icon file's bytes ("" for the default icon)
   BasilHandle menuBar = 0;     // the main menu shown as the menu bar
   bool pictured = false;       // a picture of it was saved (BASIL_SCREENSHOTS)
+  FormCanvas canvas{*this};
+  Picture picture;             // the client area's contents, made on first use
+  bool pictureStale = true;    // the client area may have changed size since
+  bool pictureAttached = false;  // the window layer shows it
+  bool painting = false;       // inside its paint event
 
   int32_t Border() const;      // frame width on each side
   int32_t CaptionHeight() const;
@@ -43,6 +66,14 @@ struct Form : Control {
   int32_t ClientHeight() const override;
   void SyncGeometry() override;
   void OnLayerEvent(Runtime& rt, int kind, BasilEvent& event) override;
+  void FontChanged() override;
+  Canvas* GetCanvas() override { return &canvas; }
+
+  // Sizes the picture to the client area (new parts in the form's colour)
+  // and shows it in the window.
+  void FitPicture(Runtime& rt);
+  // The colour a paint fills with.
+  int32_t PaintColour() const;
 
   // The style bits a border style starts with.
   static uint32_t StyleFor(uint8_t borderStyle);

@@ -16,6 +16,9 @@
 
 namespace basil {
 
+class Canvas;
+class Picture;
+
 struct Object {
   Object(uint8_t code, int32_t index) : cls(code), index(index), tag(index) {}
   virtual ~Object() = default;
@@ -33,6 +36,13 @@ struct Object {
   virtual FontValue* Font() { return nullptr; }
   // Called after a font member changed Font().
   virtual void FontChanged() {}
+  // The canvas of objects that draw; nullptr for the rest.
+  virtual Canvas* GetCanvas() { return nullptr; }
+  // The picture a picture operand means when the picture register names
+  // this object (a bitmap, an image's picture); nullptr for the rest.
+  virtual Picture* PictureBitmap() { return nullptr; }
+  // The pixel that picture leaves out when it is drawn, -1 for none.
+  virtual int64_t TransparentPixel() { return -1; }
   // An event the window layer reports on this object's handle. Classes
   // with their own rules (forms: close, resize) override it.
   virtual void OnLayerEvent(Runtime& rt, int kind, BasilEvent& event);

@@ -8,6 +8,10 @@
 
 #include "engine/error.h"
 #include "engine/resource.h"
+#include "objects/classes.h"
+#include "objects/layer.h"
+#include "objects/object.h"
+#include "objects/registry.h"
 #include "platform/fd_io.h"
 #include "platform/files.h"
 
@@ -29,6 +33,23 @@ std::string ReadPictureFile(std::string_view name) {
 }
 
 std::string ResourcePicture(Runtime& rt, int32_t number) { return std::string(ResourceNumbered(rt, number)); }
+
+PictureSource RegisterPicture(Runtime& rt) {
+  PictureRegister& reg = RunState(rt).picture;
+  if (reg.sourceClass == kBitmap || reg.sourceClass == kImage) {
+    Object& source = ObjectAt(rt, reg.sourceClass, reg.sourceIndex);
+    if (Picture* picture = source.PictureBitmap()) return PictureSource{picture, source.TransparentPixel()};
+  }
+  return PictureSource{&reg.bitmap, -1};
+}
+
+void DecodePicture(Runtime& rt, std::string_view bytes, Picture& into) {
+  int32_t w = 0, h = 0;
+  const uint32_t* pixels = nullptr;
+  if (Layer(rt).raster.decode(Bytes(bytes), &w, &h, &pixels) != 0 || w < 0 || h < 0 || (w * int64_t{h} != 0 && !pixels))
+    Fail("Bitmap image is not valid");
+  into.Assign(pixels, w, h, w);
+}
 
 int32_t IconHandle(const std::string& icon) {
   static std::vector<std::string> icons;

@@ -1,13 +1,15 @@
 // The picture register: how members pass pictures and icons to each other.
-// A query loads it (a source object, or a copy of an icon), and the member
-// that evaluated the query uses it at once. Icons are kept as the bytes of
-// their file; the window layer decodes them.
+// A query loads it (a source object, or a copy of a bitmap or an icon), and
+// the member that evaluated the query uses it at once. Icons are kept as the
+// bytes of their file; the window layer decodes them.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/runtime.h"
+#include "objects/canvas_core.h"
+#include "objects/pixels.h"
 
 namespace basil {
 
@@ -15,7 +17,17 @@ struct PictureRegister {
   uint8_t sourceClass = 0;
   int32_t sourceIndex = 0;
   std::string icon;  // the icon's file bytes, empty: no icon
+  Picture bitmap;    // the register's own bitmap
 };
+
+// The picture a picture operand names once its expression has run: the
+// bitmap object or the image's picture the register names, else the
+// register's own bitmap.
+PictureSource RegisterPicture(Runtime& rt);
+
+// Decodes a picture file's bytes (BMP, PNG, JPEG, ICO ...) into `into`; a
+// file that is no picture is the platform's graphic error.
+void DecodePicture(Runtime& rt, std::string_view bytes, Picture& into);
 
 // The bytes of the picture file `name` (a program's file name): a missing
 // or unreadable file is the platform's stream error.

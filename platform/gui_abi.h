@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 2
+#define BASIL_GUI_ABI_VERSION 3
 
 typedef uint32_t BasilHandle; /* 0: no object */
 
@@ -82,6 +82,49 @@ typedef struct BasilFont {
   uint8_t pitch;    /* 0 default, 1 variable, 2 fixed */
   uint8_t reserved;
 } BasilFont;
+
+/* A picture in the engine's memory: rows of 32-bit 0x00RRGGBB pixels, top
+ * row first, `stride` pixels from one row to the next. The engine owns the
+ * memory; the layer draws on it in place, never frees it, may set the top
+ * byte of what it draws, and forgets it when told (raster.forget). When
+ * `document` is not 0 the target is that printed document's current page
+ * instead, and the pixel fields are unused. */
+typedef struct BasilSurface {
+  uint32_t* pixels;
+  int32_t width, height, stride;
+  BasilHandle document;
+} BasilSurface;
+
+/* How a canvas draws: colours 0x00BBGGRR. */
+typedef struct BasilCanvasState {
+  int32_t pen_color;
+  int32_t pen_width;    /* pixels, 0 counts as 1 */
+  int32_t pen_style;    /* 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 clear, 6 inside frame */
+  int32_t pen_mode;     /* the class library's pen modes 0-15: black, white, nop, not, copy, not copy,
+                           merge pen not, mask pen not, merge not pen, mask not pen, merge, not merge,
+                           mask, not mask, xor, not xor */
+  int32_t brush_color;
+  int32_t brush_style;  /* 0 solid, 1 clear, 2 horizontal, 3 vertical, 4 forward diagonal,
+                           5 backward diagonal, 6 cross, 7 diagonal cross */
+  BasilFont font;       /* text; font.color is the text's colour */
+} BasilCanvasState;
+
+/* The shapes of raster.draw and the numbers each takes. Right and bottom
+ * edges are exclusive: a shape on (l, t, r, b) covers l..r-1 and t..b-1, the
+ * engine passes them normalised (l <= r, t <= b). No antialiasing. LINE,
+ * ELLIPSE and ROUND_RECT combine with the picture by the pen mode; FILL,
+ * FRAME and TEXT copy. */
+enum BasilShape {
+  BASIL_SHAPE_LINE = 1,    /* x1, y1, x2, y2: with the pen, both end points drawn */
+  BASIL_SHAPE_FILL,        /* l, t, r, b: with the brush */
+  BASIL_SHAPE_FRAME,       /* l, t, r, b: a one-pixel frame in the brush's colour */
+  BASIL_SHAPE_ELLIPSE,     /* l, t, r, b: outlined with the pen, filled with the brush */
+  BASIL_SHAPE_ROUND_RECT,  /* l, t, r, b, w, h: as ELLIPSE, corners of an ellipse w x h */
+  BASIL_SHAPE_TEXT,        /* x, y [, l, t, r, b]: text with its top-left at x, y, on the brush's
+                              colour unless the brush is clear; with a rectangle, clipped to it,
+                              and an opaque background fills all of the rectangle */
+  BASIL_SHAPE_COUNT
+};
 
 /* Actions of invoke(); the arguments each takes are listed. */
 enum BasilAction {
@@ -256,14 +299,39 @@ typedef struct BasilGui {
     int (*grab)(BasilHandle h, BasilBytes path);
   } controls;
 
-  /* 3. Raster: text measurement and picture decoding now; drawing arrives
-   * with the canvases. */
+  /* 3. Raster: text, pictures, canvases and printed documents. */
   struct {
     /* Width and height in pixels of text in a font. */
     void (*text_extent)(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h);
     /* Decodes a picture file's bytes (BMP, PNG, JPEG, ICO ...) into rows of
      * 0x00RRGGBB pixels, top row first; 0 on success. */
     int32_t (*decode)(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels);
+    /* Draws one shape (BasilShape) with the canvas state. */
+    void (*draw)(const BasilSurface* target, const BasilCanvasState* state, int32_t shape,
+                 const int32_t* numbers, int32_t count, BasilBytes text);
+    /* Draws the picture `source` (never a document), its rectangle
+     * rects[0..3] (l, t, r, b) scaled into rects[4..7] of the target. */
+    void (*draw_picture)(const BasilSurface* target, const BasilSurface* source, const int32_t* rects);
+    /* Encodes a picture as a file of `format` ("png", "jpg", "bmp" ...): 0 on
+     * success, the bytes in *out. */
+    int32_t (*encode)(const BasilSurface* picture, BasilBytes format, BasilBytes* out);
+    /* The engine is about to free or move the memory at `pixels`: the layer
+     * stops drawing on it and showing it. */
+    void (*forget)(const uint32_t* pixels);
+    /* Object `h` shows `picture` as its contents from now on (NULL: its own
+     * background again). Its paint fills nothing itself: a paint it needs
+     * (shown, resized, invalidated) raises BASIL_EV_PAINT first, and the
+     * handler fills and draws the picture. */
+    void (*attach)(BasilHandle h, const BasilSurface* picture);
+    /* The attached picture changed in (l, t, r, b): show it. */
+    void (*show)(BasilHandle h, int32_t l, int32_t t, int32_t r, int32_t b);
+    /* Printed documents: pages of width x height pixels at `dpi`. Returns
+     * the document, 0 when none can be made. */
+    BasilHandle (*begin_document)(int32_t width, int32_t height, int32_t dpi, BasilBytes title);
+    void (*new_page)(BasilHandle document);
+    /* Ends the document, written as a PDF file at host path `path`; an empty
+     * path drops it. 0 on success. */
+    int32_t (*end_document)(BasilHandle document, BasilBytes path);
   } raster;
 
   /* 4. Modal dialogs. Each returns when answered. */

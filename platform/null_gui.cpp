@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/bmp.h"
 #include "platform/gui.h"
+#include "platform/null_raster.h"
 
 namespace basil {
 namespace {
@@ -253,40 +255,14 @@ void Simulate(BasilHandle h, const BasilInput* in) {
 
 int Grab(BasilHandle, BasilBytes) { return 1; }
 
-// The null layer reads uncompressed 24- and 32-bit BMP files, enough for
-// tests of what the engine does with pictures.
+// The null layer reads uncompressed 24- and 32-bit BMP and icon files,
+// enough for tests of what the engine does with pictures.
 int32_t Decode(BasilBytes data, int32_t* w, int32_t* h, const uint32_t** pixels) {
   static std::vector<uint32_t> decoded;
-  auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, data.data + at, 4);
-    return v;
-  };
-  if (data.size < 54 || data.data[0] != 'B' || data.data[1] != 'M') return 1;
-  const uint32_t offset = u32(10);
-  const int32_t width = static_cast<int32_t>(u32(18)), rawHeight = static_cast<int32_t>(u32(22));
-  uint16_t bits = 0, planes = 0;
-  std::memcpy(&planes, data.data + 26, 2);
-  std::memcpy(&bits, data.data + 28, 2);
-  const int32_t height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (u32(30) != 0 || (bits != 24 && bits != 32) || width <= 0 || width > 65536 || height > 65536) return 1;
-  const size_t stride = (static_cast<size_t>(width) * bits / 8 + 3) & ~size_t{3};
-  if (offset > data.size || stride * static_cast<size_t>(height) > data.size - offset) return 1;
-  decoded.assign(static_cast<size_t>(width) * height, 0);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t row = rawHeight < 0 ? y : height - 1 - y;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data) + offset + stride * row;
-    for (int32_t x = 0; x < width; ++x, p += bits / 8)
-      decoded[static_cast<size_t>(y) * width + x] = p[0] | p[1] << 8 | p[2] << 16;
-  }
-  *w = width, *h = height, *pixels = decoded.data();
+  const std::string_view file(data.data ? data.data : "", data.size);
+  if (!DecodeBmp(file, decoded, w, h) && !DecodeIco(file, decoded, w, h)) return 1;
+  *pixels = decoded.data();
   return 0;
-}
-
-void TextExtent(const BasilFont* font, BasilBytes text, int32_t* w, int32_t* h) {
-  const int32_t height = font && font->height > 0 ? font->height : 11;
-  *w = static_cast<int32_t>(text.size) * ((height + 1) / 2);
-  *h = height + height / 4 + 1;
 }
 
 // Dialogs answer at once: the default button, no file, no popup choice.
@@ -346,7 +322,9 @@ BasilGui MakeTable() {
   g.loop = {Start, Process, Wait, Wake, Offscreen};
   g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
                 GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
-  g.raster = {TextExtent, Decode};
+  g.raster = {null_raster::TextExtent, Decode, null_raster::Draw, null_raster::DrawPicture,
+              null_raster::Encode, null_raster::Forget, null_raster::Attach, null_raster::Show,
+              null_raster::BeginDocument, null_raster::NewPage, null_raster::EndDocument};
   g.dialogs = {Message, File, Popup, FontDialog};
   g.desktop = {ScreenSize,     MousePos,           SetAppCursor,     FontCount,      FontName,
                SetTitle,       ClipboardText,      SetClipboardText, SetClipboardPicture,

@@ -60,17 +60,35 @@ int RunCommand(const std::vector<const char*>& args, int in, std::string* out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Whether `lp` has a default queue to print on: one named by LPDEST or
-// PRINTER (which `lp` honours), or the system default that `lpstat -d` reports.
-bool DefaultQueueConfigured() {
+// The default queue `lp` prints on: the one named by LPDEST or PRINTER
+// (which `lp` honours), or the system default that `lpstat -d` reports; ""
+// when there is none.
+std::string DefaultQueue() {
   for (const char* name : {"LPDEST", "PRINTER"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return true;
+    if (value && *value) return value;
   }
   std::string answer;
-  if (RunCommand({"lpstat", "-d"}, -1, &answer) != 0) return false;
-  return answer.find("system default destination:") != std::string::npos;
+  if (RunCommand({"lpstat", "-d"}, -1, &answer) != 0) return "";
+  const std::string mark = "system default destination:";
+  const size_t at = answer.find(mark);
+  if (at == std::string::npos) return "";
+  size_t from = at + mark.size();
+  while (from < answer.size() && answer[from] == ' ') ++from;
+  const size_t end = answer.find_first_of("\r\n", from);
+  const std::string name = answer.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  return name.empty() ? "default" : name;
 }
+
+bool DefaultQueueConfigured() { return !DefaultQueue().empty(); }
+
+const char* PrinterFile() {
+  const char* file = std::getenv("BASIL_PRINTER_FILE");
+  return file && *file ? file : nullptr;
+}
+
+constexpr const char* kNoPrinter =
+    "Printer not available: no default print queue (set BASIL_PRINTER_FILE to print into a file)";
 
 int OpenSpoolFile() {
   const char* dir = std::getenv("TMPDIR");
@@ -81,6 +99,44 @@ int OpenSpoolFile() {
 }
 
 }  // namespace
+
+void CheckDocumentDestination() {
+  if (!PrinterFile() && !DefaultQueueConfigured()) Fail("%s", kNoPrinter);
+}
+
+std::string DocumentDestinationName() {
+  if (const char* file = PrinterFile()) return file;
+  return DefaultQueue();
+}
+
+void PrintDocument(const std::string& pdf, int copies) {
+  const int in = ::open(pdf.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Fail("Cannot read the printed document: %s", std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{in};
+  if (const char* file = PrinterFile()) {
+    // The first free name: a document never replaces an earlier one.
+    for (int n = 1;; ++n) {
+      const std::string name = std::string(file) + "-" + std::to_string(n) + ".pdf";
+      const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (out < 0 && errno == EEXIST) continue;
+      if (out < 0) Fail("Cannot create the printed document %s: %s", name.c_str(), std::strerror(errno));
+      char buffer[65536];
+      bool ok = true;
+      for (ssize_t got; ok && (got = ReadOnce(in, buffer, sizeof buffer)) > 0;)
+        ok = WriteAll(out, std::string_view(buffer, static_cast<size_t>(got)));
+      ::close(out);
+      if (!ok) Fail("Cannot write the printed document %s", name.c_str());
+      return;
+    }
+  }
+  if (!DefaultQueueConfigured()) Fail("%s", kNoPrinter);
+  const std::string count = std::to_string(copies < 1 ? 1 : copies);
+  if (RunCommand({"lp", "-s", "-n", count.c_str(), "--"}, in, nullptr) != 0)
+    Fail("The print queue did not accept the print job (lp failed)");
+}
 
 PrinterOutput::~PrinterOutput() {
   if (fd_ >= 0) ::close(fd_);
@@ -95,9 +151,7 @@ void PrinterOutput::Open() {
     to_queue_ = false;
     return;
   }
-  if (!DefaultQueueConfigured()) {
-    Fail("Printer not available: no default print queue (set BASIL_PRINTER_FILE to print into a file)");
-  }
+  if (!DefaultQueueConfigured()) Fail("%s", kNoPrinter);
   fd_ = OpenSpoolFile();
   if (fd_ < 0) Fail("Cannot start a print job: %s", std::strerror(errno));
   to_queue_ = true;

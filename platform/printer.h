@@ -8,6 +8,22 @@
 
 namespace basil {
 
+// Printed documents (the printer object's pages, a PDF file each) go where
+// console printing goes. With BASIL_PRINTER_FILE set, a document is written
+// beside that file as FILE-N.pdf, N the smallest number (from 1) whose file
+// does not exist yet, and never reaches a queue; otherwise it goes to the
+// default print queue with `lp -s -n COPIES`.
+
+// Throws RunError ("Printer not available ...") when documents could go
+// nowhere: no printer file and no default queue.
+void CheckDocumentDestination();
+// The destination's name: the printer file, the default queue's name, or
+// "" when there is none.
+std::string DocumentDestinationName();
+// Sends the finished PDF file `pdf` there. Throws RunError when it cannot
+// be written or the queue refuses it.
+void PrintDocument(const std::string& pdf, int copies);
+
 class PrinterOutput {
  public:
   PrinterOutput() = default;

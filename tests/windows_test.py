@@ -57,6 +57,23 @@ class Windows(unittest.TestCase):
             d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
             self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
 
+    def test_drawing_matches_the_stored_picture(self):
+        # The drawing demo's scene with two dots clicked onto it: shapes,
+        # fills, text and pictures through the canvas, offscreen.
+        image = self.assemble(os.path.join(SOURCE, "examples", "drawing.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 2\nclick form 0 30 200\nclick form 0 60 210\nshot form 0 drawing.png\nclose form 0\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        got, want = os.path.join(self.tmp, "drawing.png"), os.path.join(GOLDEN, "drawing.png")
+        if os.environ.get("BASIL_UPDATE_GOLDEN"):
+            shutil.copy(got, want)
+            return
+        d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
+        self.assertEqual(d.returncode, 0, "drawing.png: %s%s" % (d.stdout, d.stderr))
+
     def test_demo_on_an_x_display(self):
         xvfb = shutil.which("Xvfb")
         if not xvfb:

@@ -33,6 +33,20 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* args, int32_t count
 void SetTimer(BasilHandle h, int32_t interval, int32_t enabled);
 void Bind(BasilHandle h, int32_t event, int32_t on);
 int Grab(BasilHandle h, BasilBytes path);
+void Attach(BasilHandle h, const BasilSurface* picture);
+void Show(BasilHandle h, int32_t l, int32_t t, int32_t r, int32_t b);
+void ForgetPicture(const uint32_t* pixels);
+
+// canvas.cpp
+void Draw(const BasilSurface* target, const BasilCanvasState* state, int32_t shape, const int32_t* numbers,
+          int32_t count, BasilBytes text);
+void DrawPicture(const BasilSurface* target, const BasilSurface* source, const int32_t* rects);
+int32_t Encode(const BasilSurface* picture, BasilBytes format, BasilBytes* out);
+
+// documents.cpp
+BasilHandle BeginDocument(int32_t width, int32_t height, int32_t dpi, BasilBytes title);
+void NewPage(BasilHandle document);
+int32_t EndDocument(BasilHandle document, BasilBytes path);
 
 // simulate.cpp
 void Simulate(BasilHandle h, const BasilInput* input);

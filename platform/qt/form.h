@@ -48,6 +48,7 @@ class Client final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -72,6 +73,9 @@ class Form final : public Object {
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override;
   void bind(int, bool) override {}  // a form always tracks the mouse
   QImage picture() override;
+  void attachPicture(const BasilSurface* picture) override;
+  void showPicture(const QRect& area) override;
+  void forgetPicture(const uint32_t* pixels) override;
 
   // What the frame and the client report (form_events.cpp).
   void reportClose();
@@ -116,6 +120,11 @@ class Form final : public Object {
   QRect known_;
   bool visible_ = false;
   bool inPaint_ = false;
+  // The engine's picture of the client area (its memory, not a copy), and
+  // whether the next paint must have the engine paint it afresh (shown,
+  // resized, invalidated) or only show it.
+  QImage contents_;
+  bool invalid_ = true;
   bool reflagging_ = false;
   bool leftPressed_ = false;
 

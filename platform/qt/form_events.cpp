@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 
 #include "platform/cp1252.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/form.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/layer.h"
+#include "platform/qt/painting.h"
 
 namespace basil::qtl {
 
@@ -93,6 +95,8 @@ void Client::keyReleaseEvent(QKeyEvent* event) {
 void Client::paintEvent(QPaintEvent* event) {
   Guard([&] { form_.paintClient(event); });
 }
+
+void Client::resizeEvent(QResizeEvent*) { form_.invalid_ = true; }
 
 void Client::enterEvent(QEnterEvent*) {
   Guard([&] { form_.reportEnter(); });
@@ -217,14 +221,43 @@ void Form::reportEnter() {
   Raise(handle(), BASIL_EV_HINT, e);
 }
 
+// The engine paints the client area's picture (its paint event fills it
+// with the form's colour and runs the handler) when the area was shown,
+// resized or invalidated; any other paint only shows the picture again.
+// Until the engine has a picture, every paint is the engine's.
 void Form::paintClient(QPaintEvent* event) {
-  {
-    QPainter painter(client_);
-    painter.fillRect(event->rect(), ToColor(props_.stored(BASIL_PROP_COLOR), QColor(192, 192, 192)));
+  if (contents_.isNull() || invalid_) {
+    invalid_ = false;
+    inPaint_ = true;
+    Raise(handle(), BASIL_EV_PAINT);
+    inPaint_ = false;
   }
-  inPaint_ = true;
-  Raise(handle(), BASIL_EV_PAINT);
-  inPaint_ = false;
+  QPainter painter(client_);
+  const QColor background = ToColor(props_.stored(BASIL_PROP_COLOR), QColor(192, 192, 192));
+  if (contents_.isNull()) {
+    painter.fillRect(event->rect(), background);
+    return;
+  }
+  painter.drawImage(event->rect().topLeft(), contents_, event->rect());
+  const QRegion rest = QRegion(event->rect()) - QRect(QPoint(0, 0), contents_.size());
+  for (const QRect& r : rest) painter.fillRect(r, background);
+}
+
+void Form::attachPicture(const BasilSurface* picture) {
+  contents_ = picture ? WrapPicture(*picture) : QImage();
+}
+
+void Form::showPicture(const QRect& area) {
+  if (!inPaint_) client_->update(area);
+}
+
+void Form::forgetPicture(const uint32_t* pixels) {
+  if (!contents_.isNull() && contents_.constBits() == reinterpret_cast<const uchar*>(pixels)) {
+    contents_ = QImage();
+    // Inside its paint the engine is about to attach the new picture and
+    // paint it; otherwise the next paint must have it painted.
+    if (!inPaint_) invalid_ = true;
+  }
 }
 
 }  // namespace basil::qtl

@@ -107,6 +107,7 @@ void Form::show(bool modal) {
     frame_->setWindowModality(want);
   }
   visible_ = true;
+  invalid_ = true;  // a window shown again is painted afresh
   showInState();
 }
 
@@ -144,7 +145,10 @@ void Form::applyCaption(const QString& caption) {
   frame_->setWindowTitle(title);
 }
 
-void Form::applyColor(double) { client_->update(); }
+void Form::applyColor(double) {
+  invalid_ = true;
+  client_->update();
+}
 
 void Form::applyEnabled(double enabled) { frame_->setEnabled(enabled != 0); }
 
@@ -226,6 +230,7 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
       frame_->activateWindow();
       break;
     case BASIL_ACT_REPAINT:
+      invalid_ = true;
       // A repaint asked for from inside this form's paint handler waits
       // for the next paint instead of nesting.
       if (inPaint_) {
@@ -240,7 +245,10 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
         client_->render(&scratch);
       }
       break;
-    case BASIL_ACT_INVALIDATE: client_->update(); break;
+    case BASIL_ACT_INVALIDATE:
+      invalid_ = true;
+      client_->update();
+      break;
     case BASIL_ACT_SET_MENU: {
       Object* menu = Find(static_cast<BasilHandle>(a0));
       attachMenu(menu ? menu->menuBar() : nullptr);

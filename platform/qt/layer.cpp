@@ -58,7 +58,20 @@ const BasilGui kTable = {
             .simulate = kEntry<Simulate>,
             .grab = kEntry<Grab>,
         },
-    .raster = {.text_extent = kEntry<TextExtent>, .decode = kEntry<Decode>},
+    .raster =
+        {
+            .text_extent = kEntry<TextExtent>,
+            .decode = kEntry<Decode>,
+            .draw = kEntry<Draw>,
+            .draw_picture = kEntry<DrawPicture>,
+            .encode = kEntry<Encode>,
+            .forget = kEntry<ForgetPicture>,
+            .attach = kEntry<Attach>,
+            .show = kEntry<Show>,
+            .begin_document = kEntry<BeginDocument>,
+            .new_page = kEntry<NewPage>,
+            .end_document = kEntry<EndDocument>,
+        },
     .dialogs =
         {
             .message = kEntry<Message>,

@@ -50,6 +50,11 @@ class Object {
   virtual void setFont(const QFont& font, const QColor& color) {}
   virtual int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) { return 0; }
   virtual void setTimer(int32_t interval, bool enabled) {}
+  // Shows the engine's picture as its contents from now on (null or empty:
+  // none); the picture changed in `area`; the engine frees `pixels`.
+  virtual void attachPicture(const BasilSurface* picture) {}
+  virtual void showPicture(const QRect& area) {}
+  virtual void forgetPicture(const uint32_t* pixels) {}
   // What the object shows, as a picture; a null image for objects that show
   // nothing.
   virtual QImage picture();

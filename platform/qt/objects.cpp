@@ -10,6 +10,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/object.h"
+#include "platform/qt/painting.h"
 
 namespace basil::qtl {
 namespace {
@@ -111,6 +112,21 @@ void SetTimer(BasilHandle h, int32_t interval, int32_t enabled) {
 
 void Bind(BasilHandle h, int32_t event, int32_t on) {
   if (Object* o = Find(h)) o->bind(event, on != 0);
+}
+
+void Attach(BasilHandle h, const BasilSurface* picture) {
+  if (Object* o = Find(h)) o->attachPicture(picture);
+}
+
+void Show(BasilHandle h, int32_t l, int32_t t, int32_t r, int32_t b) {
+  if (Object* o = Find(h); o && l < r && t < b) o->showPicture(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
+}
+
+// Nothing may draw on or show memory the engine frees.
+void ForgetPicture(const uint32_t* pixels) {
+  if (!pixels) return;
+  EndPicturePainter(pixels);
+  for (auto& object : Table()) object->forgetPicture(pixels);
 }
 
 QImage Object::picture() {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -485,6 +486,98 @@ TEST_F(QtLayer, CloseAsksTheEngineAndGrabSavesAPicture) {
   in.read(magic, sizeof magic);
   EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   std::filesystem::remove(path);
+}
+
+// ---- Canvases: drawing on the engine's memory, pictures shown by forms ----
+
+struct Buffer {
+  int32_t w, h;
+  std::vector<uint32_t> px;
+  Buffer(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * height, 0) {}
+  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0}; }
+  uint32_t At(int x, int y) const { return px[size_t(y) * w + x] & 0xFFFFFF; }
+};
+
+BasilCanvasState Colours(int32_t pen, int32_t brush) {
+  BasilCanvasState s{};
+  s.pen_color = pen, s.brush_color = brush, s.pen_width = 1, s.pen_mode = 4;
+  return s;
+}
+
+TEST_F(QtLayer, ShapesLandInTheEnginesMemoryWithExclusiveEdges) {
+  Buffer b(12, 10);
+  const BasilSurface s = b.Surface();
+  const BasilCanvasState red = Colours(0x0000FF, 0x00FF00);
+  const int32_t line[] = {0, 0, 9, 0}, fill[] = {2, 2, 5, 4}, frame[] = {6, 2, 10, 6}, oval[] = {0, 6, 6, 10};
+  gui->raster.draw(&s, &red, BASIL_SHAPE_LINE, line, 4, B(""));
+  gui->raster.draw(&s, &red, BASIL_SHAPE_FILL, fill, 4, B(""));
+  gui->raster.draw(&s, &red, BASIL_SHAPE_FRAME, frame, 4, B(""));
+  gui->raster.draw(&s, &red, BASIL_SHAPE_ELLIPSE, oval, 4, B(""));
+  // Pixels are 0x00RRGGBB: the colour 0x0000FF (red) is 0xFF0000.
+  EXPECT_EQ(b.At(0, 0), 0xFF0000u);
+  EXPECT_EQ(b.At(9, 0), 0xFF0000u);  // both end points of a line
+  EXPECT_EQ(b.At(10, 0), 0u);
+  EXPECT_EQ(b.At(4, 3), 0x00FF00u);
+  EXPECT_EQ(b.At(5, 3), 0u);  // right edge exclusive
+  EXPECT_EQ(b.At(4, 4), 0u);  // bottom edge exclusive
+  EXPECT_EQ(b.At(9, 5), 0x00FF00u);
+  EXPECT_EQ(b.At(10, 5), 0u);
+  EXPECT_EQ(b.At(7, 3), 0u);  // a frame's inside stays
+  EXPECT_EQ(b.At(0, 6), 0u);  // an ellipse's corner stays
+  EXPECT_EQ(b.At(0, 8), 0xFF0000u);
+  EXPECT_EQ(b.At(6, 8), 0u);
+}
+
+TEST_F(QtLayer, AForgottenPictureIsNeverDrawnOnAgain) {
+  const BasilCanvasState s = Colours(0xFFFFFF, 0xFFFFFF);
+  const int32_t fill[] = {0, 0, 4, 4};
+  auto first = std::make_unique<Buffer>(4, 4);
+  BasilSurface a = first->Surface();
+  gui->raster.draw(&a, &s, BASIL_SHAPE_FILL, fill, 4, B(""));
+  gui->raster.forget(first->px.data());
+  first.reset();
+  Buffer second(4, 4);
+  const BasilSurface b = second.Surface();
+  gui->raster.draw(&b, &s, BASIL_SHAPE_FILL, fill, 4, B(""));
+  EXPECT_EQ(second.At(3, 3), 0xFFFFFFu);
+}
+
+TEST_F(QtLayer, AFormPaintsItsPictureAfreshOnlyWhenItMust) {
+  const BasilHandle form = ShownForm(50, 50, 40, 30);
+  Buffer picture(40, 30);
+  for (uint32_t& p : picture.px) p = 0x0000FF;  // blue
+  const BasilSurface s = picture.Surface();
+  gui->raster.attach(form, &s);
+  gui->controls.invoke(form, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  EXPECT_EQ(Kinds(form), (std::vector<int>{BASIL_EV_PAINT}));
+  g_events.clear();
+  picture.px[0] = 0xFF0000;
+  gui->raster.show(form, 0, 0, 1, 1);
+  Pump();
+  EXPECT_TRUE(Kinds(form).empty());  // shown as it is, no paint event
+  const std::string file = testing::TempDir() + "/picture.png";
+  ASSERT_EQ(gui->controls.grab(form, B(file)), 0);
+  EXPECT_TRUE(Kinds(form).empty());
+  std::filesystem::remove(file);
+  gui->raster.attach(form, nullptr);
+}
+
+TEST_F(QtLayer, DocumentsBecomePdfFiles) {
+  const BasilHandle doc = gui->raster.begin_document(4961, 7016, 600, B("job"));
+  ASSERT_NE(doc, 0u);
+  const BasilSurface page{nullptr, 0, 0, 0, doc};
+  const BasilCanvasState s = Colours(0, 0xFFFFFF);
+  const int32_t at[] = {100, 100};
+  gui->raster.draw(&page, &s, BASIL_SHAPE_TEXT, at, 2, B("page"));
+  gui->raster.new_page(doc);
+  const std::string file = testing::TempDir() + "/document.pdf";
+  ASSERT_EQ(gui->raster.end_document(doc, B(file)), 0);
+  std::ifstream in(file, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  std::filesystem::remove(file);
+  EXPECT_NE(gui->raster.end_document(doc, B("")), 0);  // ended already
 }
 
 }  // namespace

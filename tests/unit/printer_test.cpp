@@ -129,5 +129,38 @@ TEST_F(PrinterJobs, PrinterFileTakesPrecedenceAndIsAppended) {
   EXPECT_FALSE(fs::exists(dir / "jobs.txt"));
 }
 
+TEST_F(PrinterJobs, DocumentsGoBesideThePrinterFileUnderTheFirstFreeNumber) {
+  InstallQueue();
+  const fs::path pdf = dir / "made.pdf";
+  std::ofstream(pdf) << "%PDF-1.4 document";
+  env.Set("BASIL_PRINTER_FILE", (dir / "out").string());
+  std::ofstream(dir / "out-1.pdf") << "earlier";
+  CheckDocumentDestination();
+  EXPECT_EQ(DocumentDestinationName(), (dir / "out").string());
+  PrintDocument(pdf.string(), 3);
+  PrintDocument(pdf.string(), 1);
+  EXPECT_EQ(ReadAll(dir / "out-1.pdf"), "earlier");  // never replaced
+  EXPECT_EQ(ReadAll(dir / "out-2.pdf"), "%PDF-1.4 document");
+  EXPECT_EQ(ReadAll(dir / "out-3.pdf"), "%PDF-1.4 document");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "jobs.txt"));
+}
+
+TEST_F(PrinterJobs, DocumentsGoToTheQueueWithTheirCopies) {
+  InstallQueue();
+  const fs::path pdf = dir / "made.pdf";
+  std::ofstream(pdf) << "%PDF";
+  EXPECT_EQ(DocumentDestinationName(), "fake");
+  PrintDocument(pdf.string(), 2);
+  PrintDocument(pdf.string(), 0);  // at least one copy
+  EXPECT_EQ(ReadAll(dir / "jobs.txt"), "job -s -n 2 --\n%PDFjob -s -n 1 --\n%PDF");
+}
+
+TEST_F(PrinterJobs, DocumentsWithNowhereToGoAreErrors) {
+  WriteScript(dir / "lpstat", "echo 'no system default destination'\n");
+  EXPECT_THROW(CheckDocumentDestination(), RunError);
+  EXPECT_EQ(DocumentDestinationName(), "");
+}
+
 }  // namespace
 }  // namespace basil

@@ -5,13 +5,15 @@
 namespace basil {
 
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
-    kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding;
+    kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
+    kPanelBinding;
 
 namespace {
 
 const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
+    &kPanelBinding,
 };
 
 struct ByCode {

@@ -64,6 +64,7 @@ namespace {
 
 Object* CreateForm(Runtime& rt, int32_t index) {
   auto* form = new Form(index);
+  form->run = &rt;
   const BasilGui& gui = Layer(rt);
   std::string name = "form." + std::to_string(index);
   BindHandle(rt, *form, gui.controls.create(BASIL_KIND_FORM, Bytes(name)));
@@ -96,7 +97,7 @@ int32_t RunCloseHandler(Runtime& rt, Form& form, int32_t action) {
 
 // The resize event of a form: guarded by the closing flag (a form that just
 // closed does not run it) and the mouse-busy flag while it runs.
-void Resized(Runtime& rt, Form& form) {
+void FormResized(Runtime& rt, Form& form) {
   AlignChildren(form);
   if (!form.handlers[kOnResize]) {
     rt.closing = false;
@@ -143,7 +144,7 @@ void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       const int32_t b = Border(), c = CaptionHeight();
       left = e.x - b, top = e.y - b - c;
       width = e.w + 2 * b, height = e.h + 2 * b + c;
-      Resized(rt, *this);
+      FormResized(rt, *this);
       return;
     }
     case BASIL_EV_MOVE: {
@@ -168,7 +169,7 @@ void ShowForm(Runtime& rt, Form& form) {
   const int32_t plain = 0;
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &plain, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
-  if (first) Resized(rt, form);
+  if (first) FormResized(rt, form);
   SavePicture(rt, form);
 }
 
@@ -207,7 +208,7 @@ int32_t ShowModalForm(Runtime& rt, Form& form) {
   const int32_t modal = 1;
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &modal, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
-  Resized(rt, form);
+  FormResized(rt, form);
   SavePicture(rt, form);
   try {
     for (;;) {

@@ -45,24 +45,59 @@ struct Control : Object {
   using Object::Object;
   int32_t left = 0, top = 0, width = 0, height = 0;
   bool visible = true;
+  bool parentFont = true;   // shows its parent's font until given its own
+  bool parentColor = false; // takes its parent's colour when parented (labels)
   uint8_t align = 0;  // 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 client
   int32_t color = 0;
   int16_t cursor = 0;
   Control* parent = nullptr;
   std::vector<Control*> children;  // in the order they were given this parent
+  std::vector<Control*> tabList;   // the windowed children, in tab order
   FontValue font;
+  // The run the object belongs to, for the events its own rules raise
+  // (resize, align); null for objects made outside a run (tests).
+  Runtime* run = nullptr;
 
   FontValue* Font() override { return &font; }
+  // The program gave the control a font of its own (a font member or the
+  // Font member): it no longer follows its parent's.
   void FontChanged() override;
+  // The parent's font, while the control follows it.
+  void InheritFont(const FontValue& from);
 
+  // Whether other controls can be its children (forms, panels, group and
+  // scroll boxes, tab controls).
+  virtual bool IsContainer() const { return false; }
+  // Whether it has a window of its own: only those take the focus and
+  // stand in their parent's tab order.
+  virtual bool Windowed() const { return true; }
   // The client area's size: where children are placed.
-  virtual int32_t ClientWidth() const { return width; }
-  virtual int32_t ClientHeight() const { return height; }
+  virtual int32_t ClientWidth() const { return width - 2 * FrameInset(); }
+  virtual int32_t ClientHeight() const { return height - 2 * FrameInset(); }
+  // The border drawn inside the bounds on each side (a sunken edit frame).
+  virtual int32_t FrameInset() const { return 0; }
+  // Where aligned children go, in client coordinates (a panel's bevels and
+  // a group box's caption take their part of the client area).
+  struct Area {
+    int32_t left, top, right, bottom;
+  };
+  virtual Area AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
   // Tells the window layer where the object is now.
   virtual void SyncGeometry();
+  // Moves and sizes; a new size re-aligns the children (Resized).
   void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h);
+  // The size changed: children are aligned again; classes with a resize
+  // event raise it.
+  virtual void Resized();
+  // The caption changed (a label sizes itself to it and repaints).
+  virtual void CaptionChanged() {}
+  // A child moved, resized, came or went (a scroll box's scrolled range).
+  virtual void ChildrenChanged() {}
   // Attaches to a new parent (nullptr: none), keeping its own Visible flag.
   void SetParent(Control* newParent);
+  // Tells the window layer the order Tab moves the focus among the
+  // windowed children.
+  void SyncTabOrder();
 };
 
 }  // namespace basil

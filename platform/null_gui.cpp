@@ -9,43 +9,27 @@
 #include <vector>
 
 #include "platform/gui.h"
+#include "platform/null_layer.h"
 
 namespace basil {
-namespace {
-
-constexpr int32_t kMenuBarHeight = 19;
-
-struct Node {
-  int32_t kind = 0;
-  std::array<double, BASIL_PROP_COUNT> numbers{};
-  std::array<std::string, BASIL_PROP_COUNT> texts;
-  BasilHandle parent = 0;
-  BasilHandle menu = 0;             // a form's menu bar
-  std::vector<BasilHandle> items;   // a menu's items
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  bool visible = false;
-  int32_t interval = 0;
-  bool running = false;
-  int64_t due = 0;
-};
-
-struct NullLayer {
-  const BasilHost* host = nullptr;
-  std::vector<Node> nodes{1};  // handle 0 is no object
-  int64_t now = 0;             // the virtual clock, in milliseconds
-  bool woken = false;
-  bool stop = false;           // the engine asked to stop pumping
-  int32_t mouseX = 0, mouseY = 0;
-  std::string out;             // bytes handed back until the next call
-};
+namespace nulll {
 
 NullLayer L;
 
 Node* At(BasilHandle h) { return h && h < L.nodes.size() ? &L.nodes[h] : nullptr; }
 
-void Raise(BasilHandle h, int kind, BasilEvent ev = {}) {
+BasilEvent Raise(BasilHandle h, int kind, BasilEvent ev) {
   if (L.host && L.host->raise(h, kind, &ev)) L.stop = true;
+  return ev;
 }
+
+}  // namespace nulll
+
+namespace {
+
+using namespace nulll;
+
+constexpr int32_t kMenuBarHeight = 19;
 
 int Start() { return 0; }
 
@@ -104,6 +88,13 @@ BasilHandle Create(int32_t kind, BasilBytes) {
   n.numbers[BASIL_PROP_TITLE_BAR] = 1;
   n.numbers[BASIL_PROP_AUTO_POPUP] = 1;
   n.numbers[BASIL_PROP_COLOR] = -1;
+  n.numbers[BASIL_PROP_ITEM_INDEX] = -1;
+  n.numbers[BASIL_PROP_SHOW_BUTTONS] = 1;
+  n.numbers[BASIL_PROP_SHOW_LINES] = 1;
+  n.numbers[BASIL_PROP_SHOW_ROOT] = 1;
+  n.numbers[BASIL_PROP_H_VISIBLE] = 1;
+  n.numbers[BASIL_PROP_V_VISIBLE] = 1;
+  if (kind >= BASIL_KIND_LABEL) n.numbers[BASIL_PROP_BORDER_STYLE] = 0;
   L.nodes.push_back(std::move(n));
   return static_cast<BasilHandle>(L.nodes.size() - 1);
 }
@@ -142,17 +133,43 @@ double MenuHeight(const Node& form) {
 }
 
 void SetNumber(BasilHandle h, int32_t prop, double value) {
-  if (Node* n = At(h); n && InRange(prop)) n->numbers[prop] = value;
+  Node* n = At(h);
+  if (!n || !InRange(prop) || prop == BASIL_PROP_SEL_COUNT) return;
+  if (prop == BASIL_PROP_ITEM_INDEX && (n->kind == BASIL_KIND_LIST_BOX || n->kind == BASIL_KIND_COMBO_BOX)) {
+    // A list selects nothing for a position it does not have; a combo box
+    // shows the chosen item as its text.
+    const int32_t i = static_cast<int32_t>(value);
+    value = i >= 0 && i < static_cast<int32_t>(n->rows.size()) ? i : -1;
+    if (n->numbers[BASIL_PROP_MULTI_SELECT] == 0)
+      for (size_t r = 0; r < n->rows.size(); ++r) n->rows[r].selected = static_cast<int32_t>(r) == value;
+    if (n->kind == BASIL_KIND_COMBO_BOX) n->texts[BASIL_PROP_TEXT] = value >= 0 ? n->rows[static_cast<size_t>(value)].text : "";
+  }
+  n->numbers[prop] = value;
 }
 
 void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
-  if (Node* n = At(h); n && InRange(prop)) n->texts[prop].assign(value.data, value.size);
+  Node* n = At(h);
+  if (!n || !InRange(prop)) return;
+  std::string text(value.data ? value.data : "", value.size);
+  if (prop == BASIL_PROP_TEXT && n->kind == BASIL_KIND_EDIT) {
+    // An edit's text as the engine sets it: limited to MaxLength; a change
+    // is reported as one by the user would be.
+    const auto max = static_cast<size_t>(n->numbers[BASIL_PROP_MAX_LENGTH]);
+    if (max > 0 && text.size() > max) text.resize(max);
+    if (text == n->texts[prop]) return;
+    n->texts[prop] = std::move(text);
+    n->numbers[BASIL_PROP_MODIFIED] = 0;
+    Raise(h, BASIL_EV_CHANGE);
+    return;
+  }
+  n->texts[prop] = std::move(text);
 }
 
 double GetNumber(BasilHandle h, int32_t prop) {
   Node* n = At(h);
   if (!n || !InRange(prop)) return 0;
   if (prop == BASIL_PROP_MENU_HEIGHT) return MenuHeight(*n);
+  if (prop == BASIL_PROP_SEL_COUNT) return SelectedCount(*n);
   return n->numbers[prop];
 }
 
@@ -171,7 +188,11 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
   switch (action) {
     case BASIL_ACT_SHOW: SetVisible(h, 1); break;
     case BASIL_ACT_HIDE: SetVisible(h, 0); break;
-    case BASIL_ACT_REPAINT: Raise(h, BASIL_EV_PAINT); break;
+    case BASIL_ACT_REPAINT:
+      if (n->kind == BASIL_KIND_FORM) Raise(h, BASIL_EV_PAINT);
+      else DrawItems(h);
+      break;
+    case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;
     case BASIL_ACT_SET_MENU: n->menu = static_cast<BasilHandle>(a0); break;
     case BASIL_ACT_MENU_INSERT: {
       auto& items = n->items;
@@ -199,52 +220,6 @@ void SetTimer(BasilHandle h, int32_t interval, int32_t enabled) {
 }
 
 void Bind(BasilHandle, int32_t, int32_t) {}
-
-void Simulate(BasilHandle h, const BasilInput* in) {
-  Node* n = At(h);
-  if (!n) return;
-  L.stop = false;
-  BasilEvent ev{};
-  ev.x = in->x, ev.y = in->y, ev.button = in->button, ev.shift = in->shift;
-  switch (in->kind) {
-    case BASIL_IN_CLICK:
-      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      Raise(h, BASIL_EV_CLICK, ev);
-      break;
-    case BASIL_IN_DBLCLICK:
-      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      Raise(h, BASIL_EV_CLICK, ev);
-      Raise(h, BASIL_EV_DBLCLICK, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      break;
-    case BASIL_IN_PRESS: Raise(h, BASIL_EV_MOUSE_DOWN, ev); break;
-    case BASIL_IN_RELEASE: Raise(h, BASIL_EV_MOUSE_UP, ev); break;
-    case BASIL_IN_MOVE:
-      L.mouseX = n->x + in->x, L.mouseY = n->y + in->y;
-      Raise(h, BASIL_EV_MOUSE_MOVE, ev);
-      break;
-    case BASIL_IN_KEY:
-      ev.key = in->key;
-      Raise(h, BASIL_EV_KEY_DOWN, ev);
-      if (in->text.size == 1) {
-        BasilEvent press = ev;
-        press.key = static_cast<uint8_t>(in->text.data[0]);
-        Raise(h, BASIL_EV_KEY_PRESS, press);
-      }
-      Raise(h, BASIL_EV_KEY_UP, ev);
-      break;
-    case BASIL_IN_TRIGGER: Raise(h, BASIL_EV_CLICK, ev); break;
-    case BASIL_IN_CLOSE: Raise(h, BASIL_EV_CLOSE, ev); break;
-    case BASIL_IN_RESIZE:
-      n->x = in->x, n->y = in->y, n->w = in->button, n->h = in->key;
-      ev.w = n->w, ev.h = n->h;
-      Raise(h, BASIL_EV_RESIZE, ev);
-      break;
-    default: break;
-  }
-}
 
 int Grab(BasilHandle, BasilBytes) { return 1; }
 
@@ -313,7 +288,8 @@ BasilGui MakeTable() {
   g.version = BASIL_GUI_ABI_VERSION;
   g.loop = {Start, Process, Wait, Wake, Offscreen};
   g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
-                GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
+                GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab,
+                ItemInsert, ItemRemove, ItemClear, ItemSetText, ItemSetNumber, ItemNumber};
   g.raster = {TextExtent, Decode};
   g.dialogs = {Message, File, Popup};
   g.desktop = {ScreenSize, MousePos, SetAppCursor, FontCount, FontName, SetTitle};

@@ -33,6 +33,12 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* args, int32_t count
 void SetTimer(BasilHandle h, int32_t interval, int32_t enabled);
 void Bind(BasilHandle h, int32_t event, int32_t on);
 int Grab(BasilHandle h, BasilBytes path);
+void ItemInsert(BasilHandle h, int32_t index, int32_t parent, BasilBytes text);
+void ItemRemove(BasilHandle h, int32_t index);
+void ItemClear(BasilHandle h);
+void ItemSetText(BasilHandle h, int32_t index, BasilBytes text);
+void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value);
+double ItemNumber(BasilHandle h, int32_t index, int32_t prop);
 
 // simulate.cpp
 void Simulate(BasilHandle h, const BasilInput* input);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/api.h"
+#include "platform/qt/control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/object.h"
@@ -25,7 +26,10 @@ using Maker = Object* (*)(BasilHandle);
 
 // Index = BasilKind.
 constexpr Maker kMakers[BASIL_KIND_COUNT] = {
-    nullptr, MakeForm, MakeMainMenu, MakeMenuItem, MakePopupMenu, MakeTimer,
+    nullptr,       MakeForm,          MakeMainMenu,  MakeMenuItem,  MakePopupMenu,  MakeTimer,
+    MakeLabel,     MakeButton,        MakePanel,     MakeEdit,      MakeCheckBox,   MakeRadioButton,
+    MakeSpeedButton, MakeListBox,     MakeComboBox,  MakeGroupBox,  MakeScrollBox,  MakeSplitter,
+    MakeHeader,    MakeGlassFrame,    MakeTreeView,
 };
 
 }  // namespace
@@ -111,6 +115,31 @@ void SetTimer(BasilHandle h, int32_t interval, int32_t enabled) {
 
 void Bind(BasilHandle h, int32_t event, int32_t on) {
   if (Object* o = Find(h)) o->bind(event, on != 0);
+}
+
+void ItemInsert(BasilHandle h, int32_t index, int32_t parent, BasilBytes text) {
+  if (Control* c = FindControl(h)) c->itemInsert(index, parent, FromCp1252(text));
+}
+
+void ItemRemove(BasilHandle h, int32_t index) {
+  if (Control* c = FindControl(h)) c->itemRemove(index);
+}
+
+void ItemClear(BasilHandle h) {
+  if (Control* c = FindControl(h)) c->itemClear();
+}
+
+void ItemSetText(BasilHandle h, int32_t index, BasilBytes text) {
+  if (Control* c = FindControl(h)) c->itemSetText(index, FromCp1252(text));
+}
+
+void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value) {
+  if (Control* c = FindControl(h)) c->itemSetNumber(index, prop, value);
+}
+
+double ItemNumber(BasilHandle h, int32_t index, int32_t prop) {
+  Control* c = FindControl(h);
+  return c ? c->itemNumber(index, prop) : 0;
 }
 
 QImage Object::picture() {

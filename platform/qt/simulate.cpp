@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "platform/qt/api.h"
+#include "platform/qt/control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/layer.h"
@@ -117,6 +118,12 @@ QAction* WindowShortcut(QWidget* window, const QKeySequence& keys) {
 void Key(Object& object, const BasilInput& input) {
   QWidget* window = object.widget() ? object.widget()->window() : nullptr;
   QWidget* target = window ? window->focusWidget() : nullptr;
+  // A key for a control goes to that control, which takes the focus as a
+  // user's click would give it.
+  if (FindControl(object.handle()) && object.widget()) {
+    target = object.widget()->focusProxy() ? object.widget()->focusProxy() : object.widget();
+    if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::OtherFocusReason);
+  }
   if (!target) target = object.container();
   if (!target || Blocked(target)) return;
   int key = Qt::Key_unknown;

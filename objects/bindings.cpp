@@ -6,14 +6,16 @@ namespace basil {
 
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
-    kPanelBinding;
+    kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
+    kSpeedButtonBinding;
 
 namespace {
 
 const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
-    &kPanelBinding,
+    &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
+    &kSpeedButtonBinding,
 };
 
 struct ByCode {

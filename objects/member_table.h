@@ -39,6 +39,7 @@ enum class Opd : uint8_t {
   kByte,        // 1 byte, kept in the operand's number
   kItems,       // item list: (ignored byte, expression) pairs ended by the byte 11
   kShapeSource, // 1 byte: 18 then a resource byte, else an expression (a file name)
+  kSameClass,   // object of the member's own class: kind byte, then slot or index (+ subscripts), no class byte
 };
 
 inline constexpr int kMaxOperands = 14;

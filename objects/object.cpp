@@ -20,6 +20,7 @@ void ApplyFont(Control& c) {
   }
   for (Control* child : c.children)
     if (child->parentFont) child->InheritFont(c.font);
+  c.CaptionChanged();
 }
 
 }  // namespace

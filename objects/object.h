@@ -89,7 +89,7 @@ struct Control : Object {
   // The size changed: children are aligned again; classes with a resize
   // event raise it.
   virtual void Resized();
-  // The caption changed (a label sizes itself to it and repaints).
+  // The caption or the font changed (a label sizes itself to them).
   virtual void CaptionChanged() {}
   // A child moved, resized, came or went (a scroll box's scrolled range).
   virtual void ChildrenChanged() {}

@@ -15,6 +15,7 @@ struct PictureRegister {
   uint8_t sourceClass = 0;
   int32_t sourceIndex = 0;
   std::string icon;  // the icon's file bytes, empty: no icon
+  std::string bitmap;  // the register's own bitmap, as picture file bytes; empty: none
 };
 
 // The bytes of the picture file `name` (a program's file name): a missing

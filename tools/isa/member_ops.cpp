@@ -82,6 +82,7 @@ void Operand(Codec& c, Opd opd) {
       if (c.U8() == 18) c.U8();
       else c.Expr();
       return;
+    case Opd::kSameClass: ObjectIndex(c, c.U8(&kObjectKinds)); return;
   }
 }
 

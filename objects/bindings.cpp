@@ -7,7 +7,7 @@ namespace basil {
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
-    kSpeedButtonBinding;
+    kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding;
 
 namespace {
 
@@ -15,7 +15,7 @@ const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
     &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
-    &kSpeedButtonBinding,
+    &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding,
 };
 
 struct ByCode {

@@ -78,6 +78,7 @@ void Control::SetParent(Control* newParent) {
     gui.controls.set_visible(handle, visible && parent);
   }
   if (parent && parentFont) InheritFont(parent->font);
+  if (parent) Parented();
   for (Control* p : {old, parent}) {
     if (!p) continue;
     if (align != 0) AlignChildren(*p);

@@ -91,6 +91,8 @@ struct Control : Object {
   virtual void Resized();
   // The caption or the font changed (a label sizes itself to them).
   virtual void CaptionChanged() {}
+  // The control was given a parent (a file list reads its folder then).
+  virtual void Parented() {}
   // A child moved, resized, came or went (a scroll box's scrolled range).
   virtual void ChildrenChanged() {}
   // Attaches to a new parent (nullptr: none), keeping its own Visible flag.

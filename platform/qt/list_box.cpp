@@ -165,6 +165,7 @@ class ListBox final : public Control, public ItemLook {
     return OwnText(props_, *this, prop, value, set, out);
   }
   std::vector<QWidget*> inputWidgets() override { return {list()->viewport()}; }
+  bool clicksFromMouse() override { return false; }  // a choice is the click
   void paintColor(const QColor& color) override {
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Base, color.isValid() ? color : QColor(255, 255, 255));

@@ -7,7 +7,8 @@ namespace basil {
 extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuItemBinding,
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
-    kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding;
+    kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
+    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding;
 
 namespace {
 
@@ -15,7 +16,8 @@ const ClassBinding* const kBindings[] = {
     &kFormBinding, &kFontBinding, &kMainMenuBinding, &kMenuItemBinding, &kPopupMenuBinding,
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
     &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
-    &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding,
+    &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
+    &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,
 };
 
 struct ByCode {

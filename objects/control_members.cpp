@@ -113,7 +113,9 @@ void SetAlignMember(MemberCall& c) {
   Control& k = Ctl(c);
   const uint8_t was = k.align;
   k.align = static_cast<uint8_t>(c.Int(0));
-  if (was != k.align) Realign(k);
+  if (was == k.align) return;
+  k.Aligned();
+  Realign(k);
 }
 void GetAlignMember(MemberCall& c) { c.Push(Ctl(c).align); }
 

@@ -91,6 +91,8 @@ struct Control : Object {
   virtual void Resized();
   // The caption or the font changed (a label sizes itself to them).
   virtual void CaptionChanged() {}
+  // The alignment changed (a splitter turns its cursor).
+  virtual void Aligned() {}
   // The control was given a parent (a file list reads its folder then).
   virtual void Parented() {}
   // A child moved, resized, came or went (a scroll box's scrolled range).

@@ -41,14 +41,19 @@ void GetText(MemberCall& c) { c.Push(Str(TextOfShown(E(c).mask, Shown(c)))); }
 void SetEditText(MemberCall& c) { Show(c, c.Text(0).view()); }
 void GetEditText(MemberCall& c) { c.Push(Str(Shown(c))); }
 
-// A new mask shows the text there was through it.
+// A new mask shows the characters there were (without the old mask's
+// literals) through it.
 void SetMask(MemberCall& c) {
   Edit& e = E(c);
-  const std::string text = TextOfShown(e.mask, Shown(c));
+  EditMask bare = e.mask;
+  bare.saveLiterals = false;
+  const std::string text = TextOfShown(bare, Shown(c));
   e.maskText = c.Text(0).str();
   e.mask = ParseEditMask(e.maskText);
   G(c).controls.set_text(e.handle, BASIL_PROP_EDIT_MASK, Bytes(e.mask.layerMask));
-  Show(c, ShownOfText(e.mask, text));
+  bare = e.mask;
+  bare.saveLiterals = false;
+  Show(c, ShownOfText(bare, text));
 }
 void GetMask(MemberCall& c) { c.Push(Str(E(c).maskText)); }
 void IsMasked(MemberCall& c) { c.Push(E(c).mask.Empty() ? 0 : 1); }

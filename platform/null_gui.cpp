@@ -162,6 +162,18 @@ void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
     Raise(h, BASIL_EV_CHANGE);
     return;
   }
+  if (prop == BASIL_PROP_SEL_TEXT) {
+    // The selection of an edit's text is replaced; the caret follows.
+    std::string& all = n->texts[BASIL_PROP_TEXT];
+    const size_t start = std::min(all.size(), static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_START])));
+    const size_t length = std::min(all.size() - start, static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_LENGTH])));
+    all.replace(start, length, text);
+    n->numbers[BASIL_PROP_SEL_START] = static_cast<double>(start + text.size());
+    n->numbers[BASIL_PROP_SEL_LENGTH] = 0;
+    n->numbers[BASIL_PROP_MODIFIED] = 1;
+    Raise(h, BASIL_EV_CHANGE);
+    return;
+  }
   n->texts[prop] = std::move(text);
 }
 
@@ -176,6 +188,11 @@ double GetNumber(BasilHandle h, int32_t prop) {
 BasilBytes GetText(BasilHandle h, int32_t prop) {
   Node* n = At(h);
   L.out = n && InRange(prop) ? n->texts[prop] : std::string();
+  if (n && prop == BASIL_PROP_SEL_TEXT) {
+    const std::string& all = n->texts[BASIL_PROP_TEXT];
+    const size_t start = std::min(all.size(), static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_START])));
+    L.out = all.substr(start, static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_LENGTH])));
+  }
   return {L.out.data(), L.out.size()};
 }
 

@@ -186,12 +186,21 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
       return true;
     }
     if (static_cast<unsigned char>(c) < 32) return false;
+    const int charCase = static_cast<int>(n->numbers[BASIL_PROP_CHAR_CASE]);
+    const char cased = charCase == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                       : charCase == 2 ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                                       : c;
+    // Through an input mask ("...;_"), a character fills the first blank.
+    const std::string& mask = n->texts[BASIL_PROP_EDIT_MASK];
+    if (!mask.empty()) {
+      const size_t blank = text.find(mask.back());
+      if (blank == std::string::npos) return false;
+      text[blank] = cased;
+      return true;
+    }
     const auto max = static_cast<size_t>(n->numbers[BASIL_PROP_MAX_LENGTH]);
     if (max > 0 && text.size() >= max) return false;
-    const int charCase = static_cast<int>(n->numbers[BASIL_PROP_CHAR_CASE]);
-    text += charCase == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-            : charCase == 2 ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                            : c;
+    text += cased;
     return true;
   };
   const auto index = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);

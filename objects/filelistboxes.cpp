@@ -80,11 +80,30 @@ void Reread(MemberCall& c) {
   FireNotify(c.rt, f, kOnChange);
 }
 
+// A relative name is taken from the list's folder, as the class library
+// changes to that folder before it changes to the new one.
+std::string InFolder(MemberCall& c, std::string_view name) {
+  const bool absolute = (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+  if (absolute) return std::string(name);
+  std::string folder = WindowsName(F(c).folder);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder + std::string(name);
+}
+
 void ChangeFolder(MemberCall& c, std::string_view name) {
-  const std::string host = ResolveName(name);
-  if (host.empty() || !DirectoryExists(name))
+  const std::string full = InFolder(c, name);
+  const std::string host = ResolveName(full);
+  if (host.empty() || !DirectoryExists(full))
     Fail("I/O error: cannot change the file list's folder to '%.*s'", static_cast<int>(name.size()), name.data());
   F(c).folder = host;
+}
+
+// Names of files match without regard to ASCII case.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | (a[i] >= 'A' && a[i] <= 'Z' ? 32 : 0)) != (b[i] | (b[i] >= 'A' && b[i] <= 'Z' ? 32 : 0))) return false;
+  return true;
 }
 
 bool Wild(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -94,7 +113,7 @@ bool Wild(std::string_view name) { return name.find_first_of("*?") != std::strin
 // file name selects that file.
 void ApplyPath(MemberCall& c, std::string_view path) {
   FileListBox& f = F(c);
-  if (!path.empty() && !Wild(path) && DirectoryExists(path)) {
+  if (!path.empty() && !Wild(path) && DirectoryExists(InFolder(c, path))) {
     ChangeFolder(c, path);
     return Reread(c);
   }
@@ -107,7 +126,7 @@ void ApplyPath(MemberCall& c, std::string_view path) {
   if (!folder.empty() || Wild(name)) Reread(c);
   if (name.empty() || Wild(name)) return;
   for (size_t i = 0; i < f.items.size(); ++i)
-    if (!TextBefore(f.items[i].view(), name) && !TextBefore(name, f.items[i].view())) {
+    if (SameText(f.items[i].view(), name)) {
       Layer(c.rt).controls.set_number(f.handle, BASIL_PROP_ITEM_INDEX, static_cast<double>(i));
       f.lastSelection = static_cast<int32_t>(i);
       return;

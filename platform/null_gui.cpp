@@ -144,6 +144,11 @@ void SetNumber(BasilHandle h, int32_t prop, double value) {
       for (size_t r = 0; r < n->rows.size(); ++r) n->rows[r].selected = static_cast<int32_t>(r) == value;
     if (n->kind == BASIL_KIND_COMBO_BOX) n->texts[BASIL_PROP_TEXT] = value >= 0 ? n->rows[static_cast<size_t>(value)].text : "";
   }
+  if (prop == BASIL_PROP_STYLE && n->kind == BASIL_KIND_COMBO_BOX && value >= 2) {
+    // A combo box that only chooses shows its chosen item, or nothing.
+    const auto i = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);
+    n->texts[BASIL_PROP_TEXT] = i >= 0 && i < static_cast<int32_t>(n->rows.size()) ? n->rows[static_cast<size_t>(i)].text : "";
+  }
   n->numbers[prop] = value;
 }
 

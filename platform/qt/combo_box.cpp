@@ -101,8 +101,8 @@ class ComboBox final : public Control, public ItemLook {
 
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
     if (action == BASIL_ACT_REPAINT) {
-      combo()->repaint();
-      combo()->view()->viewport()->repaint();
+      PaintNow(widget_);
+      PaintNow(combo()->view()->viewport());
       return 0;
     }
     return Control::invoke(action, args, text);

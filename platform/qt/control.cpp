@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
+#include <QWindow>
+#include <QImage>
 
 #include "platform/cp1252.h"
 #include "platform/qt/convert.h"
@@ -136,6 +138,17 @@ void Control::setFont(const QFont& font, const QColor& color) {
 
 // ---- Actions ----
 
+void PaintNow(QWidget* w) {
+  if (!w || !w->isVisible()) return;
+  QWindow* window = w->window()->windowHandle();
+  if (window && window->isExposed()) {
+    w->repaint();
+    return;
+  }
+  QImage scratch(w->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  w->render(&scratch);
+}
+
 void ApplyTabOrder(std::span<const int32_t> order) {
   QWidget* previous = nullptr;
   for (int32_t h : order) {
@@ -150,10 +163,7 @@ void ApplyTabOrder(std::span<const int32_t> order) {
 int32_t Control::invoke(int action, std::span<const int32_t> args, BasilBytes) {
   const int32_t a0 = args.empty() ? 0 : args[0];
   switch (action) {
-    case BASIL_ACT_REPAINT:
-      for (QWidget* w : inputWidgets()) w->repaint();
-      widget_->repaint();
-      break;
+    case BASIL_ACT_REPAINT: PaintNow(widget_); break;
     case BASIL_ACT_INVALIDATE: widget_->update(); break;
     case BASIL_ACT_ATTACH_POPUP:
       popupObject_ = Find(static_cast<BasilHandle>(a0));

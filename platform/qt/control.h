@@ -145,6 +145,11 @@ Object* MakeTreeView(BasilHandle handle);
 // page 1252 byte; false when it is none.
 bool KeyPressByte(const QKeyEvent* event, uint8_t* byte);
 
+// Paints `w` now: on the screen when its window is shown there, else into
+// a picture, so that what the paint raises (owner drawing) happens before
+// the caller returns either way. Hidden widgets do not paint.
+void PaintNow(QWidget* w);
+
 // Puts the children's widgets in `order` (handles) into Qt's tab chain.
 void ApplyTabOrder(std::span<const int32_t> order);
 

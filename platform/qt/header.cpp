@@ -136,7 +136,7 @@ class Header final : public Control {
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
     if (action == BASIL_ACT_ITEM_AT && args.size() >= 2) return view()->logicalIndexAt(args[0]);
     if (action == BASIL_ACT_REPAINT) {
-      view()->viewport()->repaint();
+      PaintNow(widget_);
       return 0;
     }
     return Control::invoke(action, args, text);

@@ -134,7 +134,7 @@ class ListBox final : public Control, public ItemLook {
       return at.isValid() ? at.row() : -1;
     }
     if (action == BASIL_ACT_REPAINT) {
-      list()->viewport()->repaint();
+      PaintNow(widget_);
       return 0;
     }
     return Control::invoke(action, args, text);

@@ -19,7 +19,7 @@ int32_t SplitterMaxSize(int32_t parentExtent, int32_t minSize, std::span<const i
 // The control's new size after the mouse went `travel` pixels along the
 // axis (right or down positive); `align` is the splitter's (1 top, 2
 // bottom, 3 left, 4 right). A control at the right or bottom grows as the
-// splitter moves away from it.
+// splitter moves away from it. A size is never below 0.
 int32_t SplitterNewSize(uint8_t align, int32_t controlExtent, int32_t travel, int32_t minSize, int32_t maxSize);
 
 }  // namespace basil

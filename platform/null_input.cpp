@@ -43,9 +43,12 @@ BasilHandle Target(BasilHandle h, int32_t& x, int32_t& y) {
   }
 }
 
+int32_t ButtonBit(int32_t button) { return button == 1 ? BASIL_RIGHT : button == 2 ? BASIL_MIDDLE : BASIL_LEFT; }
+
+// Mouse events carry the buttons held after them, as the layer's do.
 BasilEvent MouseEvent(const BasilInput& in, int32_t x, int32_t y) {
   BasilEvent ev{};
-  ev.x = x, ev.y = y, ev.button = in.button, ev.shift = in.shift;
+  ev.x = x, ev.y = y, ev.button = in.button, ev.shift = in.shift | L.held;
   return ev;
 }
 
@@ -119,6 +122,7 @@ void Track(BasilHandle h, int32_t section, int32_t state) {
 }
 
 void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice) {
+  L.held |= ButtonBit(in.button);
   BasilEvent ev = MouseEvent(in, x, y);
   if (twice) ev.shift |= BASIL_DOUBLE;
   Raise(h, BASIL_EV_MOUSE_DOWN, ev);
@@ -139,6 +143,7 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
 
 // Returns whether the release makes a click.
 bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
+  L.held &= ~ButtonBit(in.button);
   Node* n = At(h);
   bool tracked = false;
   if (n->kind == BASIL_KIND_HEADER && n->pressed >= 0) {
@@ -170,7 +175,9 @@ void Move(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     n->rows[static_cast<size_t>(n->pressed)].width = std::max(0, x - SectionLeft(*n, n->pressed));
     Track(h, n->pressed, 1);
   }
-  Raise(h, BASIL_EV_MOUSE_MOVE, MouseEvent(in, x, y));
+  BasilEvent ev = MouseEvent(in, x, y);
+  ev.button = 0;
+  Raise(h, BASIL_EV_MOUSE_MOVE, ev);
 }
 
 // What a key does to the control that has it, between its key-down and

@@ -45,6 +45,7 @@ struct NullLayer {
   bool woken = false;
   bool stop = false;           // the engine asked to stop pumping
   int32_t mouseX = 0, mouseY = 0;
+  int32_t held = 0;            // buttons pressed and not released (BASIL_LEFT ...)
   std::string out;             // bytes handed back until the next call
 };
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include "platform/qt/control.h"
 #include "platform/qt/layer.h"
@@ -47,15 +48,15 @@ class Header final : public Control {
       });
     });
     QObject::connect(view(), &QHeaderView::sectionResized, view(), [this](int section, int, int width) {
-      if (applying_ || !down_) return;
-      Guard([&] { track(section, width, tracking_ ? 1 : 0); });
+      if (applying_ || !tracking_) return;
+      Guard([&] { track(section, width, 1); });
     });
   }
 
   HeaderView* view() { return static_cast<HeaderView*>(widget_); }
 
-  // The user drags a divider: begin with the first move, move, end with
-  // the release.
+  // The user drags a divider: tracking begins when the button goes down on
+  // it, moves with each new width and ends with the release.
   void track(int section, int width, int state) {
     if (state == 0) {
       tracking_ = true;
@@ -66,11 +67,19 @@ class Header final : public Control {
     e.w = width;
     e.button = state;
     Raise(handle(), BASIL_EV_SECTION_TRACK, e);
-    if (state == 0) {
-      BasilEvent m = e;
-      m.button = 1;
-      Raise(handle(), BASIL_EV_SECTION_TRACK, m);
+  }
+  // The section whose right edge lies under x, within the style's grip.
+  int dividerAt(int x) {
+    const int grip = view()->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, view());
+    for (int i = 0; i < view()->count(); ++i) {
+      const int edge = view()->sectionViewportPosition(i) + view()->sectionSize(i);
+      if (x >= edge - grip && x <= edge + grip) return i;
     }
+    return -1;
+  }
+  void pressed(int x) {
+    const int section = dividerAt(x);
+    if (section >= 0) track(section, view()->sectionSize(section), 0);
   }
   void released() {
     if (!tracking_) return;
@@ -181,6 +190,7 @@ void HeaderView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     header_.down_ = true;
     header_.pressed_ = logicalIndexAt(event->position().toPoint());
+    Guard([&] { header_.pressed(event->position().toPoint().x()); });
   }
   QHeaderView::mousePressEvent(event);
 }

@@ -37,11 +37,15 @@ class ScrollBox final : public Control {
   QWidget* container() override { return inner_; }
 
   // The inner area covers the box at least, the range where it is larger.
+  // The bars' ranges are set here too: a box not shown yet would update
+  // them only once it shows, and positions set before would be lost.
   void applyRange(double = 0) {
-    const QSize view = area()->viewport()->size();
+    const QSize view = area()->maximumViewportSize();
     const int w = std::max(view.width(), static_cast<int>(props_.stored(BASIL_PROP_H_RANGE)));
     const int h = std::max(view.height(), static_cast<int>(props_.stored(BASIL_PROP_V_RANGE)));
     inner_->resize(w, h);
+    area()->horizontalScrollBar()->setRange(0, w - view.width());
+    area()->verticalScrollBar()->setRange(0, h - view.height());
   }
   double hPosition() { return area()->horizontalScrollBar()->value(); }
   double vPosition() { return area()->verticalScrollBar()->value(); }
@@ -56,7 +60,7 @@ class ScrollBox final : public Control {
     area()->setVerticalScrollBarPolicy(props_.stored(BASIL_PROP_V_VISIBLE) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   }
   void applyBorder(double style) {
-    area()->setFrameStyle(style != 0 ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+    area()->setFrameStyle(style != 0 ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     area()->setLineWidth(2);
   }
 

@@ -120,9 +120,16 @@ void Key(Object& object, const BasilInput& input) {
   QWidget* target = window ? window->focusWidget() : nullptr;
   // A key for a control goes to that control, which takes the focus as a
   // user's click would give it.
+  // (or to what has the focus inside it: a tree's node editor).
   if (FindControl(object.handle()) && object.widget()) {
-    target = object.widget()->focusProxy() ? object.widget()->focusProxy() : object.widget();
-    if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::OtherFocusReason);
+    QWidget* w = object.widget();
+    QWidget* inside = w->window()->focusWidget();
+    if (inside && inside != w && w->isAncestorOf(inside)) {
+      target = inside;
+    } else {
+      target = w->focusProxy() ? w->focusProxy() : w;
+      if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::OtherFocusReason);
+    }
   }
   if (!target) target = object.container();
   if (!target || Blocked(target)) return;

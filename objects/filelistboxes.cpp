@@ -145,7 +145,16 @@ void GetFileName(MemberCall& c) {
   c.Push(Str(folder + f.items[static_cast<size_t>(at)].str()));
 }
 
-void SetDirectory(MemberCall& c) { ApplyPath(c, c.Text(0).view()); }
+// A folder name with no folder part and no mask is a folder, which must
+// exist; anything else applies as a path.
+void SetDirectory(MemberCall& c) {
+  const std::string_view path = c.Text(0).view();
+  if (!Wild(path) && path.find_first_of("\\/:") == std::string_view::npos) {
+    ChangeFolder(c, path);
+    return Reread(c);
+  }
+  ApplyPath(c, path);
+}
 void GetDirectory(MemberCall& c) { c.Push(Str(Folder(c))); }
 
 // A drive letter moves the list to that drive's current folder.

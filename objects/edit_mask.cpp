@@ -74,14 +74,14 @@ EditMask ParseEditMask(std::string_view text) {
     } else if (c == '!') {
       m.blanksFirst = true;
     } else if (c == '>') {
-      if (i + 1 < part.size() && part[i + 1] == '<') {
+      m.layerMask += '>';
+    } else if (c == '<') {
+      if (i + 1 < part.size() && part[i + 1] == '>') {
         m.layerMask += '!';  // "<>": as typed
         ++i;
       } else {
-        m.layerMask += '>';
+        m.layerMask += '<';
       }
-    } else if (c == '<') {
-      m.layerMask += '<';
     } else if (const char q = QtInput(c)) {
       m.literals.push_back(0);
       m.layerMask += q;

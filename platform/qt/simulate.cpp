@@ -46,7 +46,9 @@ bool Deliver(QWidget* target, QEvent& event) {
 }
 
 void Mouse(Object& object, const BasilInput& input) {
-  QWidget* area = object.container();
+  // A form's points are in its client area; a control's in its own bounds
+  // (a scroll box's as it shows, scrolled).
+  QWidget* area = FindControl(object.handle()) ? object.widget() : object.container();
   if (!area) return;
   const QPoint at(input.x, input.y);
   QWidget* target = area->childAt(at);

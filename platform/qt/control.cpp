@@ -120,9 +120,12 @@ void Control::applyShowHint(double) {
 
 void Control::applyColor(double value) { paintColor(ToColor(value, QColor())); }
 
+// The role the widget fills its background with (buttons fill with their
+// button colour).
 void Control::paintColor(const QColor& color) {
   QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, color.isValid() ? color : QApplication::palette().color(QPalette::Window));
+  const QPalette::ColorRole role = widget_->backgroundRole();
+  palette.setColor(role, color.isValid() ? color : QApplication::palette().color(role));
   widget_->setPalette(palette);
   widget_->setAutoFillBackground(true);
 }

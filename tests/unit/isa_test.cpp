@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "objects/classes.h"
+#include "objects/member_table.h"
 #include "tools/isa/asm.h"
 
 namespace basil::isa {
@@ -49,6 +51,58 @@ TEST(Disassembler, AnyBytesRoundTrip) {
     }
     ASSERT_EQ(again, image) << text;
   }
+}
+
+// The assembler's text of one operand of each shape.
+std::string OperandText(Opd opd) {
+  switch (opd) {
+    case Opd::kText: return "[lit str \"t\"]";
+    case Opd::kObject: return "obj form 0";
+    case Opd::kListed: return "form obj 0";
+    case Opd::kListedList: return "menuitem obj 1 menuitem param 2 end";
+    case Opd::kHandler: return "0";
+    case Opd::kResource:
+    case Opd::kByte: return "1";
+    case Opd::kItems: return "yes [lit long 1] yes [lit str \"a\"] no";
+    case Opd::kShapeSource: return "18 1";
+    case Opd::kSameClass: return "elem 3 1 [lit long 2]";
+    default: return "[lit double 1.5]";
+  }
+}
+
+// Every member statement and query of every class assembles by its name,
+// and its image disassembles to text that assembles to the same bytes.
+TEST(Disassembler, EveryMemberRoundTrips) {
+  std::string text = ".code\n";
+  int members = 0;
+  for (int code = 30; code <= 115; ++code) {
+    const char* cls = ClassOf(code).name;
+    const MemberTable* table = BindingOf(code).members;
+    if (!cls || !table) continue;
+    for (auto part : table->Parts())
+      for (const Member& m : part) {
+        auto operands = [](const Operands& ops) {
+          std::string out;
+          for (Opd o : ops)
+            if (o != Opd::kEnd) out += " " + OperandText(o);
+          return out;
+        };
+        if (m.stmt) text += std::string("  member ") + cls + " 0 " + m.name + operands(m.stmtOps) + "\n";
+        if (m.query)
+          text += std::string("  print.stdout [member ") + cls + " 0 " + m.name + operands(m.queryOps) + "] yes\n";
+        ++members;
+      }
+  }
+  ASSERT_GT(members, 500);
+  std::vector<uint8_t> image;
+  try {
+    image = Assemble(text, ".");
+  } catch (const AsmError& e) {
+    FAIL() << "line " << e.line << ": " << e.what();
+  }
+  const std::string again = Disassemble(image);
+  EXPECT_EQ(again.find("db "), std::string::npos) << "bytes the disassembler could not name";
+  EXPECT_EQ(Assemble(again, "."), image);
 }
 
 }  // namespace

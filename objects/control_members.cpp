@@ -2,6 +2,8 @@
 #include "objects/control_members.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/error.h"
 #include "events/dispatch.h"
@@ -22,6 +24,19 @@ const BasilGui& G(MemberCall& c) { return Layer(c.rt); }
 // went, or changed its alignment.
 void Realign(Control& c) {
   if (c.parent) AlignChildren(*c.parent);
+}
+
+// How many levels a control and its children make (1 for one alone).
+int Levels(Control& top) {
+  int most = 0;
+  std::vector<std::pair<Control*, int>> pending{{&top, 1}};
+  while (!pending.empty()) {
+    auto [c, level] = pending.back();
+    pending.pop_back();
+    most = std::max(most, level);
+    for (Control* child : c->children) pending.emplace_back(child, level + 1);
+  }
+  return most;
 }
 
 }  // namespace
@@ -62,8 +77,14 @@ void SetParentMember(MemberCall& c) {
   Object& o = c.Obj(0);
   auto* container = dynamic_cast<Control*>(&o);
   if (!container || !container->IsContainer() || container == &c.self) Fail("Invalid class typecast");
-  for (Control* p = container; p; p = p->parent)
+  // Controls nest within reason: aligning and fonts pass down the levels.
+  constexpr int kMaxNesting = 1000;
+  int depth = 0;
+  for (Control* p = container; p; p = p->parent) {
     if (p == &Ctl(c)) Fail("Control '%s%d' cannot be its own parent", ClassOf(c.self.cls).name, c.self.index);
+    ++depth;
+  }
+  if (depth + Levels(Ctl(c)) > kMaxNesting) Fail("Controls are nested too deeply (more than %d levels)", kMaxNesting);
   Ctl(c).SetParent(container);
 }
 

@@ -7,12 +7,14 @@
 namespace basil {
 
 int32_t TreeNodes::SubtreeEnd(int32_t i) const {
+  if (!Valid(i)) return i + 1;
   int32_t end = i + 1;
   while (end < Count() && nodes_[static_cast<size_t>(end)].level > nodes_[static_cast<size_t>(i)].level) ++end;
   return end;
 }
 
 int32_t TreeNodes::Parent(int32_t i) const {
+  if (!Valid(i)) return -1;
   const int32_t level = (*this)[i].level;
   for (int32_t p = i - 1; p >= 0; --p)
     if ((*this)[p].level < level) return p;
@@ -82,21 +84,24 @@ int32_t TreeNodes::Delete(int32_t at) {
   return end - at;
 }
 
+// Sorts the siblings from `first` to `end` by moving whole subtrees.
+void TreeNodes::SortSiblings(int32_t first, int32_t end) {
+  std::vector<std::vector<TreeNode>> blocks;
+  for (int32_t c = first; c < end; c = SubtreeEnd(c))
+    blocks.emplace_back(nodes_.begin() + c, nodes_.begin() + SubtreeEnd(c));
+  std::stable_sort(blocks.begin(), blocks.end(),
+                   [](const auto& a, const auto& b) { return TextBefore(a[0].text.view(), b[0].text.view()); });
+  int32_t at = first;
+  for (auto& block : blocks)
+    for (TreeNode& n : block) nodes_[static_cast<size_t>(at++)] = std::move(n);
+}
+
+// The top level first, then each node's children in display order: a
+// sort moves subtrees only inside the parent's, so every node's children
+// are sorted once, however deep the tree.
 void TreeNodes::Sort() {
-  // Sorts the siblings from `first` to `end` by moving whole subtrees,
-  // then each subtree's children the same way.
-  auto sortRange = [&](auto& self, int32_t first, int32_t end) -> void {
-    std::vector<std::vector<TreeNode>> blocks;
-    for (int32_t c = first; c < end; c = SubtreeEnd(c))
-      blocks.emplace_back(nodes_.begin() + c, nodes_.begin() + SubtreeEnd(c));
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const auto& a, const auto& b) { return TextBefore(a[0].text.view(), b[0].text.view()); });
-    int32_t at = first;
-    for (auto& block : blocks)
-      for (TreeNode& n : block) nodes_[static_cast<size_t>(at++)] = std::move(n);
-    for (int32_t c = first; c < end; c = SubtreeEnd(c)) self(self, c + 1, SubtreeEnd(c));
-  };
-  sortRange(sortRange, 0, Count());
+  SortSiblings(0, Count());
+  for (int32_t i = 0; i < Count(); ++i) SortSiblings(i + 1, SubtreeEnd(i));
 }
 
 std::string TreeNodes::Save() const {

@@ -67,6 +67,7 @@ class TreeNodes {
 
  private:
   int32_t Place(int32_t first, int32_t end, int32_t level, Str text, bool sorted);
+  void SortSiblings(int32_t first, int32_t end);
   TreeNode Make(Str text, int32_t level);
 
   std::vector<TreeNode> nodes_;

@@ -125,8 +125,9 @@ void TreeView::Expand(Runtime& rt, int32_t node, bool open, bool recurse) {
     Notify(rt, open ? kOnExpanded : kOnCollapsed, node);
   }
   if (!recurse) return;
-  for (int32_t c = node + 1; nodes.Valid(node) && c < nodes.SubtreeEnd(node); c = nodes.SubtreeEnd(c))
-    Expand(rt, c, open, true);
+  // The whole subtree, in display order (handlers may change the tree
+  // meanwhile: the bounds are taken again each time).
+  for (int32_t c = node + 1; nodes.Valid(node) && c < nodes.SubtreeEnd(node); ++c) Expand(rt, c, open, false);
 }
 
 // The deletion handler runs for the node and each of its descendants, with

@@ -95,11 +95,12 @@ void SetFontMember(MemberCall& c) {
   Ctl(c).FontChanged();
 }
 
+// The menu shows when the user asks for the control's context menu (the
+// layer reports it; the engine shows the menu).
 void SetPopupMenu(MemberCall& c) {
   Object& menu = c.Obj(0);
   if (menu.cls != kPopupMenu) Fail("Invalid class typecast");
-  const int32_t h = static_cast<int32_t>(menu.handle);
-  G(c).controls.invoke(c.self.handle, BASIL_ACT_ATTACH_POPUP, &h, 1, {});
+  Ctl(c).popupMenu = &menu;
 }
 
 void SetLayerNumber(MemberCall& c) { G(c).controls.set_number(c.self.handle, c.row.arg, c.Num(0)); }

@@ -6,6 +6,7 @@
 #include "objects/align.h"
 #include "objects/controls.h"
 #include "objects/layer.h"
+#include "objects/menus.h"
 
 namespace basil {
 
@@ -33,6 +34,14 @@ void Control::FontChanged() {
 void Control::InheritFont(const FontValue& from) {
   font = from;
   ApplyFont(*this);
+}
+
+// Through the engine's popup path, so that a dialog script answers it as
+// it answers the program's own popups.
+void Control::ContextPopup(Runtime& rt, int32_t x, int32_t y) {
+  if (!popupMenu || popupMenu->cls != kPopupMenu) return;
+  auto& menu = static_cast<PopupMenu&>(*popupMenu);
+  if (menu.autoPopup) ShowPopupMenu(rt, menu, x, y);
 }
 
 void Control::SyncGeometry() {

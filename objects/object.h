@@ -33,6 +33,8 @@ struct Object {
   virtual FontValue* Font() { return nullptr; }
   // Called after a font member changed Font().
   virtual void FontChanged() {}
+  // The user asked for the object's context menu at a screen point.
+  virtual void ContextPopup(Runtime& rt, int32_t x, int32_t y) {}
   // An event the window layer reports on this object's handle. Classes
   // with their own rules (forms: close, resize) override it.
   virtual void OnLayerEvent(Runtime& rt, int kind, BasilEvent& event);
@@ -54,6 +56,7 @@ struct Control : Object {
   std::vector<Control*> children;  // in the order they were given this parent
   std::vector<Control*> tabList;   // the windowed children, in tab order
   FontValue font;
+  Object* popupMenu = nullptr;  // the popup menu of the right button, nullptr none
   // The run the object belongs to, for the events its own rules raise
   // (resize, align); null for objects made outside a run (tests).
   Runtime* run = nullptr;
@@ -71,6 +74,9 @@ struct Control : Object {
   // Whether it has a window of its own: only those take the focus and
   // stand in their parent's tab order.
   virtual bool Windowed() const { return true; }
+  // The attached popup menu shows (when it pops up by itself).
+  void ContextPopup(Runtime& rt, int32_t x, int32_t y) override;
+
   // The client area's size: where children are placed.
   virtual int32_t ClientWidth() const { return width - 2 * FrameInset(); }
   virtual int32_t ClientHeight() const { return height - 2 * FrameInset(); }

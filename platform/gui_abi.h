@@ -218,6 +218,8 @@ enum BasilEventKind {
   BASIL_EV_SECTION_CLICK, /* a header: key: section */
   BASIL_EV_SECTION_TRACK, /* a header: key: section, w: width, button: 0 begin, 1 move, 2 end */
   BASIL_EV_DRAW_SECTION, /* a header: key: section, x, y, w, h, button: 1 pressed; painter live */
+  BASIL_EV_CONTEXT_POPUP, /* a control: the user asked for its context menu at screen x, y; the
+                             engine shows the popup menu the program attached */
   BASIL_EV_COUNT
 };
 

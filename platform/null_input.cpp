@@ -127,7 +127,16 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
   if (twice) ev.shift |= BASIL_DOUBLE;
   Raise(h, BASIL_EV_MOUSE_DOWN, ev);
   Node* n = At(h);
-  if (!n || L.stop || in.button != 0) return;
+  if (!n || L.stop) return;
+  // The right button's press asks for a control's context menu, as it
+  // does in the Qt layer.
+  if (in.button == 1 && n->kind >= BASIL_KIND_LABEL && !twice) {
+    BasilEvent menu{};
+    menu.x = L.mouseX, menu.y = L.mouseY;
+    Raise(h, BASIL_EV_CONTEXT_POPUP, menu);
+    return;
+  }
+  if (in.button != 0) return;
   switch (n->kind) {
     case BASIL_KIND_LIST_BOX:
       if (!twice) ChooseRow(h, ItemAt(*n, x, y));

@@ -6,7 +6,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
@@ -164,15 +163,9 @@ void ApplyTabOrder(std::span<const int32_t> order) {
 }
 
 int32_t Control::invoke(int action, std::span<const int32_t> args, BasilBytes) {
-  const int32_t a0 = args.empty() ? 0 : args[0];
   switch (action) {
     case BASIL_ACT_REPAINT: PaintNow(widget_); break;
     case BASIL_ACT_INVALIDATE: widget_->update(); break;
-    case BASIL_ACT_ATTACH_POPUP:
-      popupObject_ = Find(static_cast<BasilHandle>(a0));
-      popup_ = popupObject_ ? popupObject_->popupMenu() : nullptr;
-      if (!popup_) popupObject_ = nullptr;
-      break;
     case BASIL_ACT_TAB_ORDER: ApplyTabOrder(args); break;
     case BASIL_ACT_DRAG_MOVE:
       // Follows the mouse from where it is now until the button goes up.
@@ -284,9 +277,13 @@ void Control::reportEnter() {
   Raise(handle(), BASIL_EV_HINT, e);
 }
 
+// The engine shows the menu it attached (a dialog script may answer it).
 void Control::showContextMenu(QWidget* from, const QPoint& at) {
-  if (!popup_ || !popupObject_ || popupObject_->number(BASIL_PROP_AUTO_POPUP) == 0) return;
-  ExecMenu(popup_, from->mapToGlobal(at));
+  const QPoint global = from->mapToGlobal(at);
+  BasilEvent e{};
+  e.x = global.x();
+  e.y = global.y();
+  Raise(handle(), BASIL_EV_CONTEXT_POPUP, e);
 }
 
 bool InputReporter::eventFilter(QObject* watched, QEvent* event) {

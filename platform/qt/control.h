@@ -14,7 +14,6 @@
 
 class QEvent;
 class QKeyEvent;
-class QMenu;
 class QMouseEvent;
 
 namespace basil::qtl {
@@ -94,8 +93,6 @@ class Control : public Object {
  private:
   InputReporter reporter_{*this};
   std::vector<QPointer<QWidget>> watched_;
-  QMenu* popup_ = nullptr;
-  Object* popupObject_ = nullptr;
   bool visible_ = true;
   bool hasParent_ = false;
   bool leftPressed_ = false;

@@ -93,6 +93,6 @@ const MemberTable kGlassFrameMembers{kRows};
 
 }  // namespace
 
-extern const ClassBinding kGlassFrameBinding{kGlassFrame, CreateGlassFrame, &kGlassFrameMembers, true};
+extern const ClassBinding kGlassFrameBinding{kGlassFrame, CreateGlassFrame, &kGlassFrameMembers, 23};
 
 }  // namespace basil

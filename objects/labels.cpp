@@ -30,7 +30,7 @@ void Label::CaptionChanged() {
   if (!handle || !gui) return;
   if (autoSize) {
     std::string text = ToStr(gui->controls.get_text(handle, BASIL_PROP_CAPTION)).str();
-    if (text.empty()) text = " ";
+    if (text.empty()) text.assign(1, ' ');
     const BasilFont f = font.ForLayer();
     int32_t w = 0, h = 0;
     gui->raster.text_extent(&f, Bytes(text), &w, &h);

@@ -141,10 +141,10 @@ struct ClassBinding {
   uint8_t code;
   CreateFn create;             // nullptr: a plain object with no state
   const MemberTable* members;  // nullptr: no members yet
-  // Objects are made by one of the class's members (glass frames): a
-  // member statement on an index the list does not hold yet runs on a
-  // stand-in object of that index.
-  bool madeByMembers = false;
+  // The member that makes the class's objects (glass frames), -1 none: it
+  // may run on an index the list does not hold yet, on a stand-in object
+  // of that index.
+  int16_t makerMember = -1;
 };
 
 // The binding of a class code; a default (plain objects, no members) for a

@@ -204,7 +204,7 @@ void MemberStatement(Runtime& rt, int code, int32_t index, int member) {
   const Member* row = b.members ? b.members->Statement(member) : nullptr;
   if (!row) return;
   const bool missing = index < 0 || index >= ObjectCount(rt, code);
-  if (b.madeByMembers && missing) {
+  if (missing && member == b.makerMember) {
     Object standIn(static_cast<uint8_t>(code), index);
     MemberCall call{rt, standIn, *row};
     ReadOperands(call, row->stmtOps);

@@ -118,6 +118,7 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
     case BASIL_EV_POPUP: Plain(rt, o, kOnPopup); return;
     case BASIL_EV_CHANGE: Plain(rt, o, kOnChange); return;
     case BASIL_EV_CONTEXT_POPUP: o.ContextPopup(rt, e.x, e.y); return;
+    case BASIL_EV_MOVE: o.Moved(e.x, e.y); return;
     case BASIL_EV_MOUSE_DOWN:
       if (o.handlers[kOnMouseDown] && !rt.mouseBusy) Mouse(rt, o, kOnMouseDown, e);
       return;

@@ -44,6 +44,13 @@ void Control::ContextPopup(Runtime& rt, int32_t x, int32_t y) {
   if (menu.autoPopup) ShowPopupMenu(rt, menu, x, y);
 }
 
+void Control::Moved(int32_t x, int32_t y) {
+  left = x, top = y;
+  if (!parent) return;
+  if (align) AlignChildren(*parent);
+  parent->ChildrenChanged();
+}
+
 void Control::SyncGeometry() {
   if (handle) OpenLayer()->controls.set_geometry(handle, left, top, width, height);
 }

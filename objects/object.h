@@ -35,6 +35,8 @@ struct Object {
   virtual void FontChanged() {}
   // The user asked for the object's context menu at a screen point.
   virtual void ContextPopup(Runtime& rt, int32_t x, int32_t y) {}
+  // The user moved the object to a new place (dragged by the mouse).
+  virtual void Moved(int32_t x, int32_t y) {}
   // An event the window layer reports on this object's handle. Classes
   // with their own rules (forms: close, resize) override it.
   virtual void OnLayerEvent(Runtime& rt, int kind, BasilEvent& event);
@@ -76,6 +78,8 @@ struct Control : Object {
   virtual bool Windowed() const { return true; }
   // The attached popup menu shows (when it pops up by itself).
   void ContextPopup(Runtime& rt, int32_t x, int32_t y) override;
+  // The layer's place is the engine's: the parent's children align again.
+  void Moved(int32_t x, int32_t y) override;
 
   // The client area's size: where children are placed.
   virtual int32_t ClientWidth() const { return width - 2 * FrameInset(); }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -13,6 +12,7 @@
 #include <QImage>
 
 #include "platform/cp1252.h"
+#include "platform/qt/api.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/layer.h"
@@ -167,11 +167,15 @@ int32_t Control::invoke(int action, std::span<const int32_t> args, BasilBytes) {
     case BASIL_ACT_REPAINT: PaintNow(widget_); break;
     case BASIL_ACT_INVALIDATE: widget_->update(); break;
     case BASIL_ACT_TAB_ORDER: ApplyTabOrder(args); break;
-    case BASIL_ACT_DRAG_MOVE:
-      // Follows the mouse from where it is now until the button goes up.
+    case BASIL_ACT_DRAG_MOVE: {
+      // Follows the mouse from where it is now (the desktop's pointer, the
+      // simulated one offscreen) until the button goes up.
+      int32_t x = 0, y = 0;
+      MousePos(&x, &y);
       dragging_ = true;
-      grab_ = widget_->mapFromGlobal(QCursor::pos());
+      grab_ = widget_->mapFromGlobal(QPoint(x, y));
       break;
+    }
     default: break;
   }
   return 0;

@@ -66,6 +66,7 @@ struct Runtime {
   int32_t dataPointer = 0;
   bool closing = false;
   bool mouseBusy = false;
+  bool ownerDrawBusy = false;  // a combo box's measure- or draw-item handler runs
   int32_t lastMouseX = 0, lastMouseY = 0;  // recorded by the event dispatch
 
   // --- Global scalar stores, one per value kind.

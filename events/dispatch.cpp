@@ -78,17 +78,19 @@ bool Fire(Runtime& rt, Object& object, EventSlot slot, EventArgs& args) {
   return FireAt(rt, handler, args);
 }
 
+void FireNotify(Runtime& rt, Object& o, EventSlot slot) {
+  if (!o.handlers[slot]) return;
+  EventArgs a(rt);
+  Fire(rt, o, slot, a);
+}
+
 int32_t ShiftCode(int32_t bits) {
   return (bits & BASIL_SHIFT ? 256 : 0) + (bits & BASIL_ALT ? 16 : 0) + (bits & BASIL_CTRL ? 1 : 0);
 }
 
 namespace {
 
-void Plain(Runtime& rt, Object& o, EventSlot slot) {
-  if (!o.handlers[slot]) return;
-  EventArgs a(rt);
-  Fire(rt, o, slot, a);
-}
+void Plain(Runtime& rt, Object& o, EventSlot slot) { FireNotify(rt, o, slot); }
 
 void Mouse(Runtime& rt, Object& o, EventSlot slot, const BasilEvent& e) {
   EventArgs a(rt);
@@ -115,6 +117,9 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
     case BASIL_EV_TIMER: Plain(rt, o, kOnTimer); return;
     case BASIL_EV_POPUP: Plain(rt, o, kOnPopup); return;
     case BASIL_EV_APPLY: Plain(rt, o, kOnApply); return;
+    case BASIL_EV_CHANGE: Plain(rt, o, kOnChange); return;
+    case BASIL_EV_CONTEXT_POPUP: o.ContextPopup(rt, e.x, e.y); return;
+    case BASIL_EV_MOVE: o.Moved(e.x, e.y); return;
     case BASIL_EV_MOUSE_DOWN:
       if (o.handlers[kOnMouseDown] && !rt.mouseBusy) Mouse(rt, o, kOnMouseDown, e);
       return;

@@ -48,6 +48,10 @@ bool Fire(Runtime& rt, Object& object, EventSlot slot, EventArgs& args);
 // The same for a handler position held outside an object (the hint).
 bool FireAt(Runtime& rt, int32_t handler, EventArgs& args);
 
+// Runs `object`'s handler for `slot` with the sender as its only argument
+// (the notify events: click, change, moved ...).
+void FireNotify(Runtime& rt, Object& object, EventSlot slot);
+
 // The handler's common tail: push the read position, enter the frame, run
 // the handler's statements, put the read position back.
 void RunHandler(Runtime& rt, int32_t handler);

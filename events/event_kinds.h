@@ -10,6 +10,13 @@ enum EventSlot : uint8_t {
   kOnClick, kOnDblClick, kOnMouseDown, kOnMouseUp, kOnMouseMove,
   kOnKeyDown, kOnKeyUp, kOnKeyPress, kOnResize, kOnShow, kOnPaint,
   kOnClose, kOnTimer, kOnPopup, kOnChange, kOnWindowMessage, kOnApply,
+  // Controls.
+  kOnStartDrag, kOnEndDrag, kOnDrawItem, kOnMeasureItem, kOnMoved,
+  kOnDrawSection, kOnSectionClick, kOnSectionResize, kOnSectionTrack,
+  kOnChanging, kOnCollapsed, kOnCollapsing, kOnExpanded, kOnExpanding,
+  kOnDeletion, kOnEdited, kOnEditing, kOnGetImageIndex, kOnGetSelectedIndex,
+  // Set by a member but read by no event (the reserved handler members).
+  kReservedHandler,
   kEventSlotCount
 };
 

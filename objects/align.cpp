@@ -3,7 +3,8 @@
 namespace basil {
 
 void AlignChildren(Control& container) {
-  int32_t left = 0, top = 0, right = container.ClientWidth(), bottom = container.ClientHeight();
+  const Control::Area area = container.AlignArea();
+  int32_t left = area.left, top = area.top, right = area.right, bottom = area.bottom;
   for (uint8_t pass : {kAlTop, kAlBottom, kAlLeft, kAlRight, kAlClient}) {
     for (Control* c : container.children) {
       if (c->align != pass || !c->visible) continue;
@@ -18,9 +19,8 @@ void AlignChildren(Control& container) {
       }
       if (nw < 0) nw = 0;
       if (nh < 0) nh = 0;
-      const bool resized = nw != c->width || nh != c->height;
+      // A new size aligns the child's own children (SetBounds).
       c->SetBounds(x, y, nw, nh);
-      if (resized && !c->children.empty()) AlignChildren(*c);
     }
   }
 }

@@ -8,7 +8,10 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
     kBitmapBinding, kPrinterBinding, kImageListBinding, kFileStreamBinding, kMemoryStreamBinding,
     kNotifyIconBinding, kStringListBinding, kRegistryKeyBinding, kFontDialogBinding, kClipboardBinding,
-    kApplicationBinding;
+    kApplicationBinding,
+    kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
+    kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
+    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding;
 
 namespace {
 
@@ -18,6 +21,9 @@ const ClassBinding* const kBindings[] = {
     &kBitmapBinding, &kPrinterBinding, &kImageListBinding, &kFileStreamBinding, &kMemoryStreamBinding,
     &kNotifyIconBinding, &kStringListBinding, &kRegistryKeyBinding, &kFontDialogBinding, &kClipboardBinding,
     &kApplicationBinding,
+    &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
+    &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
+    &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,
 };
 
 struct ByCode {

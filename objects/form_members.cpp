@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/reader.h"
 #include "events/dispatch.h"
+#include "objects/align.h"
 #include "objects/canvas.h"
 #include "objects/classes.h"
 #include "objects/font_members.h"
@@ -48,9 +49,11 @@ void SetEdge(MemberCall& c) {
     case kClientHeight: f.height = v + (f.height - f.ClientHeight()); break;
   }
   f.SyncGeometry();
-  // A visible form that changed size runs its resize event, as the window
-  // system's size message would run it.
-  if (f.visible && (oldW != f.ClientWidth() || oldH != f.ClientHeight())) {
+  // A form that changed size aligns its children again; a visible one runs
+  // its resize event, as the window system's size message would run it.
+  const bool sized = oldW != f.ClientWidth() || oldH != f.ClientHeight();
+  if (sized && !f.visible) AlignChildren(f);
+  if (f.visible && sized) {
     BasilEvent e{};
     const int32_t b = f.Border(), cap = f.CaptionHeight();
     e.x = f.left + b, e.y = f.top + b + cap, e.w = f.width - 2 * b, e.h = f.height - 2 * b - cap;

@@ -116,6 +116,7 @@ namespace {
 
 Object* CreateForm(Runtime& rt, int32_t index) {
   auto* form = new Form(index);
+  form->run = &rt;
   const BasilGui& gui = Layer(rt);
   std::string name = "form." + std::to_string(index);
   BindHandle(rt, *form, gui.controls.create(BASIL_KIND_FORM, Bytes(name)));
@@ -148,7 +149,7 @@ int32_t RunCloseHandler(Runtime& rt, Form& form, int32_t action) {
 
 // The resize event of a form: guarded by the closing flag (a form that just
 // closed does not run it) and the mouse-busy flag while it runs.
-void Resized(Runtime& rt, Form& form) {
+void FormResized(Runtime& rt, Form& form) {
   AlignChildren(form);
   if (!form.handlers[kOnResize]) {
     rt.closing = false;
@@ -196,7 +197,7 @@ void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       left = e.x - b, top = e.y - b - c;
       width = e.w + 2 * b, height = e.h + 2 * b + c;
       pictureStale = true;
-      Resized(rt, *this);
+      FormResized(rt, *this);
       return;
     }
     case BASIL_EV_MOVE: {
@@ -233,7 +234,7 @@ void ShowForm(Runtime& rt, Form& form) {
   const int32_t plain = 0;
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &plain, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
-  if (first) Resized(rt, form);
+  if (first) FormResized(rt, form);
   SavePicture(rt, form);
 }
 
@@ -272,7 +273,7 @@ int32_t ShowModalForm(Runtime& rt, Form& form) {
   const int32_t modal = 1;
   gui.controls.invoke(form.handle, BASIL_ACT_SHOW, &modal, 1, {});
   gui.controls.invoke(form.handle, BASIL_ACT_RAISE, nullptr, 0, {});
-  Resized(rt, form);
+  FormResized(rt, form);
   SavePicture(rt, form);
   try {
     for (;;) {

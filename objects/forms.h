@@ -62,6 +62,7 @@ struct Form : Control {
   int32_t Border() const;      // frame width on each side
   int32_t CaptionHeight() const;
   int32_t MenuHeight() const;
+  bool IsContainer() const override { return true; }
   int32_t ClientWidth() const override;
   int32_t ClientHeight() const override;
   void SyncGeometry() override;

@@ -49,6 +49,7 @@ enum class Opd : uint8_t {
                 // that names no record), the record instance (ref.index), the element's
                 // number within its array (num, -1 for a record) and the field (extra)
   kByteArray,   // int16 array number, -1: a parameter slot byte follows that holds it (num)
+  kSameClass,   // object of the member's own class: kind byte, then slot or index (+ subscripts), no class byte
 };
 
 inline constexpr int kMaxOperands = 14;
@@ -151,6 +152,10 @@ struct ClassBinding {
   uint8_t code;
   CreateFn create;             // nullptr: a plain object with no state
   const MemberTable* members;  // nullptr: no members yet
+  // The member that makes the class's objects (glass frames), -1 none: it
+  // may run on an index the list does not hold yet, on a stand-in object
+  // of that index.
+  int16_t makerMember = -1;
 };
 
 // The binding of a class code; a default (plain objects, no members) for a

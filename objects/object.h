@@ -43,6 +43,10 @@ struct Object {
   virtual Picture* PictureBitmap() { return nullptr; }
   // The pixel that picture leaves out when it is drawn, -1 for none.
   virtual int64_t TransparentPixel() { return -1; }
+  // The user asked for the object's context menu at a screen point.
+  virtual void ContextPopup(Runtime& rt, int32_t x, int32_t y) {}
+  // The user moved the object to a new place (dragged by the mouse).
+  virtual void Moved(int32_t x, int32_t y) {}
   // An event the window layer reports on this object's handle. Classes
   // with their own rules (forms: close, resize) override it.
   virtual void OnLayerEvent(Runtime& rt, int kind, BasilEvent& event);
@@ -55,24 +59,69 @@ struct Control : Object {
   using Object::Object;
   int32_t left = 0, top = 0, width = 0, height = 0;
   bool visible = true;
+  bool parentFont = true;   // shows its parent's font until given its own
+  bool parentColor = false; // takes its parent's colour when parented (labels)
   uint8_t align = 0;  // 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 client
   int32_t color = 0;
   int16_t cursor = 0;
   Control* parent = nullptr;
   std::vector<Control*> children;  // in the order they were given this parent
+  std::vector<Control*> tabList;   // the windowed children, in tab order
   FontValue font;
+  Object* popupMenu = nullptr;  // the popup menu of the right button, nullptr none
+  // The run the object belongs to, for the events its own rules raise
+  // (resize, align); null for objects made outside a run (tests).
+  Runtime* run = nullptr;
 
   FontValue* Font() override { return &font; }
+  // The program gave the control a font of its own (a font member or the
+  // Font member): it no longer follows its parent's.
   void FontChanged() override;
+  // The parent's font, while the control follows it.
+  void InheritFont(const FontValue& from);
+
+  // Whether other controls can be its children (forms, panels, group and
+  // scroll boxes, tab controls).
+  virtual bool IsContainer() const { return false; }
+  // Whether it has a window of its own: only those take the focus and
+  // stand in their parent's tab order.
+  virtual bool Windowed() const { return true; }
+  // The attached popup menu shows (when it pops up by itself).
+  void ContextPopup(Runtime& rt, int32_t x, int32_t y) override;
+  // The layer's place is the engine's: the parent's children align again.
+  void Moved(int32_t x, int32_t y) override;
 
   // The client area's size: where children are placed.
-  virtual int32_t ClientWidth() const { return width; }
-  virtual int32_t ClientHeight() const { return height; }
+  virtual int32_t ClientWidth() const { return width - 2 * FrameInset(); }
+  virtual int32_t ClientHeight() const { return height - 2 * FrameInset(); }
+  // The border drawn inside the bounds on each side (a sunken edit frame).
+  virtual int32_t FrameInset() const { return 0; }
+  // Where aligned children go, in client coordinates (a panel's bevels and
+  // a group box's caption take their part of the client area).
+  struct Area {
+    int32_t left, top, right, bottom;
+  };
+  virtual Area AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
   // Tells the window layer where the object is now.
   virtual void SyncGeometry();
+  // Moves and sizes; a new size re-aligns the children (Resized).
   void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h);
+  // The size changed: children are aligned again; classes with a resize
+  // event raise it.
+  virtual void Resized();
+  // The caption or the font changed (a label sizes itself to them).
+  virtual void CaptionChanged() {}
+  // The alignment changed (a splitter turns its cursor).
+  virtual void Aligned() {}
+  // The control was given a parent (a file list reads its folder then).
+  virtual void Parented() {}
+  // A child moved, resized, came or went (a scroll box's scrolled range).
+  virtual void ChildrenChanged() {}
   // Attaches to a new parent (nullptr: none), keeping its own Visible flag.
   void SetParent(Control* newParent);
+  // Tells the window layer the order Tab moves the focus among the
+  // windowed children.
+  void SyncTabOrder();
 };
 
 }  // namespace basil

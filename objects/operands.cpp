@@ -4,6 +4,7 @@
 #include "eval/arrays.h"
 #include "eval/evaluate.h"
 #include "eval/records.h"
+#include "objects/object.h"
 #include "objects/registry.h"
 
 namespace basil {
@@ -68,6 +69,12 @@ void ReadOne(MemberCall& call, Opd opd, Operand& out) {
         item.isText = EvaluateExpression(rt, item.num, item.text);
       }
       return;
+    case Opd::kSameClass: {
+      const int kind = ReadByte(rt);
+      out.ref.cls = call.self.cls;
+      out.ref.index = ReadObjectIndex(rt, kind, out.ref.cls);
+      return;
+    }
     case Opd::kShapeSource:
       out.num = ReadByte(rt);
       if (out.num == 18) out.ref.index = ReadByte(rt);  // a resource number

@@ -169,6 +169,11 @@ Object& LookupObject(Runtime& rt, int code, int32_t index) {
   }
 }
 
+Object& AppendObject(Runtime& rt, int code) {
+  AppendNew(rt, code, 1);
+  return *ListOf(rt, code).back();
+}
+
 int32_t ObjectCount(Runtime& rt, int code) {
   return static_cast<int32_t>(ListOf(rt, code).size());
 }
@@ -198,6 +203,14 @@ void MemberStatement(Runtime& rt, int code, int32_t index, int member) {
   const ClassBinding& b = BindingOf(code);
   const Member* row = b.members ? b.members->Statement(member) : nullptr;
   if (!row) return;
+  const bool missing = index < 0 || index >= ObjectCount(rt, code);
+  if (missing && member == b.makerMember) {
+    Object standIn(static_cast<uint8_t>(code), index);
+    MemberCall call{rt, standIn, *row};
+    ReadOperands(call, row->stmtOps);
+    row->stmt(call);
+    return;
+  }
   MemberCall call{rt, ObjectAt(rt, code, index), *row};
   ReadOperands(call, row->stmtOps);
   row->stmt(call);

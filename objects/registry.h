@@ -37,6 +37,9 @@ Object& ObjectAt(Runtime& rt, int code, int32_t index);
 // another member's operand are served; any other class is the platform's
 // invalid-cast error.
 Object& LookupObject(Runtime& rt, int code, int32_t index);
+// Makes a new object of list class `code` (with its creation set-up) at
+// the end of its instance list.
+Object& AppendObject(Runtime& rt, int code);
 // How many objects class `code` holds (list length or table size).
 int32_t ObjectCount(Runtime& rt, int code);
 

@@ -14,13 +14,19 @@ namespace basil {
 namespace {
 
 constexpr int32_t kFirstWindow = 0x00010000;
+constexpr int32_t kFirstCanvas = 0x00050000;
 
 using Message = PostedMessage;
 
 // What a window does with a message no hook took: close, set its text, and
 // the system commands of its window menu.
 void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, int32_t lparam) {
-  if (o.cls != kForm) return;
+  if (o.cls != kForm) {
+    // A control moved by the mouse follows it until the button is released.
+    if (message == kWmSysCommand && (wparam & 0xFFF0) == 0xF010 && o.handle)
+      Layer(rt).controls.invoke(o.handle, BASIL_ACT_DRAG_MOVE, nullptr, 0, {});
+    return;
+  }
   Form& form = static_cast<Form&>(o);
   switch (message) {
     case kWmClose: CloseForm(rt, form); return;
@@ -57,6 +63,10 @@ int32_t WindowHandleOf(Runtime& rt, Object& object) {
     if (handles[i] == &object) return kFirstWindow + static_cast<int32_t>(i) * 4;
   handles.push_back(&object);
   return kFirstWindow + static_cast<int32_t>(handles.size() - 1) * 4;
+}
+
+int32_t CanvasHandleOf(Runtime& rt, Object& object) {
+  return WindowHandleOf(rt, object) - kFirstWindow + kFirstCanvas;
 }
 
 Object* ObjectOfWindow(Runtime& rt, int32_t window) {

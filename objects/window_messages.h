@@ -16,6 +16,9 @@ inline constexpr int32_t kWmSetText = 0x0C, kWmClose = 0x10, kWmQuit = 0x12, kWm
 
 // The window handle of an object, made on first request.
 int32_t WindowHandleOf(Runtime& rt, Object& object);
+// The canvas handle of a control without a window of its own (labels,
+// speed buttons), made on first request like a window handle.
+int32_t CanvasHandleOf(Runtime& rt, Object& object);
 // The object of a window handle; nullptr for a handle that is not ours.
 Object* ObjectOfWindow(Runtime& rt, int32_t window);
 

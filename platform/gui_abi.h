@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 3
+#define BASIL_GUI_ABI_VERSION 4
 
 typedef uint32_t BasilHandle; /* 0: no object */
 
@@ -45,6 +45,22 @@ enum BasilKind {
   BASIL_KIND_POPUP_MENU = 4,
   BASIL_KIND_TIMER = 5,
   BASIL_KIND_FONT_DIALOG = 6,  /* nothing shown: the handle its apply events come from */
+  /* Controls: children of a form's client area or of another container. */
+  BASIL_KIND_LABEL,         /* text drawn by the layer, rotatable; no window of its own */
+  BASIL_KIND_BUTTON,        /* push button with an optional glyph */
+  BASIL_KIND_PANEL,         /* container with bevels and a caption */
+  BASIL_KIND_EDIT,          /* one-line edit with an optional input mask */
+  BASIL_KIND_CHECK_BOX,     /* CHECKED is the engine's: a click only asks */
+  BASIL_KIND_RADIO_BUTTON,  /* as the check box; the engine unchecks siblings */
+  BASIL_KIND_SPEED_BUTTON,  /* flat tool button; DOWN is the engine's */
+  BASIL_KIND_LIST_BOX,      /* items of the engine; selection kept by the layer */
+  BASIL_KIND_COMBO_BOX,     /* items of the engine; edit text and selection kept by the layer */
+  BASIL_KIND_GROUP_BOX,     /* container with a framed caption */
+  BASIL_KIND_SCROLL_BOX,    /* container whose children scroll */
+  BASIL_KIND_SPLITTER,      /* a bar the engine drags; reports the mouse only */
+  BASIL_KIND_HEADER,        /* sections (items) side by side */
+  BASIL_KIND_GLASS_FRAME,   /* a translucent colour over its parent */
+  BASIL_KIND_TREE_VIEW,     /* nodes (items) of the engine; see the item calls */
   BASIL_KIND_COUNT
 };
 
@@ -69,6 +85,67 @@ enum BasilProp {
   BASIL_PROP_SHORTCUT,      /* text: modifier prefixes and a key name ("Ctrl+S", "Shift+Backspace"), "" none */
   BASIL_PROP_AUTO_POPUP,    /* number 0/1 */
   BASIL_PROP_MENU_HEIGHT,   /* read only: the height of a form's menu bar, 0 without one */
+  /* Controls. BORDER_STYLE of a control: 0 none, 1 single. */
+  BASIL_PROP_TEXT,          /* text: an edit's or a combo box's text (the mask's literals and blanks included) */
+  BASIL_PROP_ALIGNMENT,     /* number: 0 left, 1 right, 2 centre */
+  BASIL_PROP_LAYOUT,        /* number: label 0 top, 1 centre, 2 bottom; glyph 0 left, 1 right, 2 top, 3 bottom */
+  BASIL_PROP_WORD_WRAP,     /* number 0/1 */
+  BASIL_PROP_TRANSPARENT,   /* number 0/1: no background of its own */
+  BASIL_PROP_ESCAPEMENT,    /* number: text angle in tenths of a degree */
+  BASIL_PROP_TEXT_STYLE,    /* number: 0 plain, 1 raised, 2 recessed */
+  BASIL_PROP_UPPER_COLOR,   /* number: 0x00BBGGRR of the raised and recessed styles */
+  BASIL_PROP_LOWER_COLOR,
+  BASIL_PROP_SPACING,       /* number: pixels between glyph and caption */
+  BASIL_PROP_NUM_GLYPHS,    /* number: images side by side in the glyph */
+  BASIL_PROP_DEFAULT,       /* number 0/1: the default button's look */
+  BASIL_PROP_DOWN,          /* number 0/1: a speed button shown pressed */
+  BASIL_PROP_FLAT,          /* number 0/1 */
+  BASIL_PROP_BEVEL_INNER,   /* number: 0 none, 1 lowered, 2 raised */
+  BASIL_PROP_BEVEL_OUTER,
+  BASIL_PROP_BEVEL_WIDTH,   /* number: pixels */
+  BASIL_PROP_MAX_LENGTH,    /* number: 0 no limit */
+  BASIL_PROP_EDIT_MASK,     /* text: the layer's own input mask (see objects/edit_mask.h), "" none */
+  BASIL_PROP_SEL_START,     /* number */
+  BASIL_PROP_SEL_LENGTH,    /* number */
+  BASIL_PROP_SEL_TEXT,      /* text: replaces the selection / the selected text */
+  BASIL_PROP_READ_ONLY,     /* number 0/1 */
+  BASIL_PROP_CHAR_CASE,     /* number: 0 as typed, 1 upper case, 2 lower case */
+  BASIL_PROP_MODIFIED,      /* number 0/1: the user changed the text */
+  BASIL_PROP_PASSWORD_CHAR, /* number: the code page 1252 character shown instead of the text, 0 none */
+  BASIL_PROP_ITEM_INDEX,    /* number: the selected (current) item, -1 none; a tree's selected node */
+  BASIL_PROP_TOP_INDEX,     /* number: the first item shown; a tree's first node shown */
+  BASIL_PROP_SEL_COUNT,     /* read only: selected items */
+  BASIL_PROP_COLUMNS,       /* number: 0 one column, else columns side by side */
+  BASIL_PROP_MULTI_SELECT,  /* number 0/1 */
+  BASIL_PROP_EXTENDED_SELECT, /* number 0/1: shift and ctrl extend a multiple selection */
+  BASIL_PROP_TAB_WIDTH,     /* number: pixels between tab stops, 0 the default */
+  BASIL_PROP_ITEM_HEIGHT,   /* number: pixels; as an item property: that item's own height */
+  BASIL_PROP_STYLE,         /* number: list 0 standard, 1 owner-draw fixed, 2 owner-draw variable;
+                               combo 0 drop-down, 1 simple, 2 drop-down list, 3, 4 owner-draw;
+                               as a section property: 0 text, 1 owner-draw */
+  BASIL_PROP_DROP_DOWN_COUNT, /* number: items the open list shows */
+  BASIL_PROP_SHOW_GLYPHS,   /* number 0/1: file icons beside the names */
+  BASIL_PROP_H_RANGE,       /* number: scroll box: the scrolled width, 0 none */
+  BASIL_PROP_H_POSITION,    /* number: scroll box: how far it is scrolled */
+  BASIL_PROP_H_INCREMENT,   /* number: scroll box: pixels per line */
+  BASIL_PROP_H_VISIBLE,     /* number 0/1: scroll box: the bar may show */
+  BASIL_PROP_V_RANGE,
+  BASIL_PROP_V_POSITION,
+  BASIL_PROP_V_INCREMENT,
+  BASIL_PROP_V_VISIBLE,
+  BASIL_PROP_HOT_TRACK,     /* number 0/1 */
+  BASIL_PROP_TRANSPARENCY,  /* number 0 opaque .. 255 clear */
+  BASIL_PROP_INDENT,        /* number: pixels per tree level */
+  BASIL_PROP_SHOW_BUTTONS,  /* number 0/1 */
+  BASIL_PROP_SHOW_LINES,    /* number 0/1 */
+  BASIL_PROP_SHOW_ROOT,     /* number 0/1 */
+  BASIL_PROP_HIDE_SELECTION, /* number 0/1 */
+  /* Item properties (item_set_number / item_number). */
+  BASIL_PROP_ITEM_SELECTED, /* number 0/1 */
+  BASIL_PROP_ITEM_EXPANDED, /* number 0/1: a tree node shows its children */
+  BASIL_PROP_ITEM_HAS_CHILDREN, /* number 0/1: a tree node shows its expand button */
+  BASIL_PROP_ITEM_IMAGE,    /* number: image index, -1 none */
+  BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width */
   BASIL_PROP_COUNT
 };
 
@@ -144,6 +221,10 @@ enum BasilAction {
   BASIL_ACT_MDI_NEXT,
   BASIL_ACT_MDI_PREVIOUS,
   BASIL_ACT_SET_MASK,        /* text: rectangles as int32 quadruples (l, t, r, b), empty: none */
+  BASIL_ACT_TAB_ORDER,       /* a container: a[0..]: its children's handles in tab order */
+  BASIL_ACT_DRAG_MOVE,       /* a control follows the mouse until the button is released */
+  BASIL_ACT_SET_GLYPH,       /* text: the bytes of a picture file; empty: no glyph */
+  BASIL_ACT_ITEM_AT,         /* a[0], a[1]: x, y in the control; returns the item there, -1 none */
   BASIL_ACT_COUNT
 };
 
@@ -167,6 +248,23 @@ enum BasilEventKind {
   BASIL_EV_STATE,        /* key: the new window state (user minimized or maximized) */
   BASIL_EV_HINT,         /* text: the long hint of the control under the mouse */
   BASIL_EV_APPLY,        /* a font dialog's Apply button; its font is in the caller's BasilFont */
+  /* Controls. The layer reports what the user did; the engine decides what
+   * follows and sets the outcome (a check, a selection, an expansion) back,
+   * except where an event names its read-back. */
+  BASIL_EV_CHANGE,       /* the text of an edit or combo box changed (by the user or the engine);
+                            a combo box's choice from its list */
+  BASIL_EV_DRAW_ITEM,    /* key: item, x, y, w, h: its rectangle, button: 1 selected. Raised
+                            while the layer's painter is live; answer: 1 when the engine drew it */
+  BASIL_EV_SELECT,       /* a tree: key: the node the user selected (-1 none) */
+  BASIL_EV_EXPAND,       /* a tree: key: node, button: 1 expanded, 0 collapsed by the user
+                            (already shown so; the engine sets it back if it vetoes) */
+  BASIL_EV_EDITING,      /* a tree: key: node whose text the user starts to edit; answer: 1 allow */
+  BASIL_EV_EDITED,       /* a tree: key: node, text: the new text; read back: text (the node's text) */
+  BASIL_EV_SECTION_CLICK, /* a header: key: section */
+  BASIL_EV_SECTION_TRACK, /* a header: key: section, w: width, button: 0 begin, 1 move, 2 end */
+  BASIL_EV_DRAW_SECTION, /* a header: key: section, x, y, w, h, button: 1 pressed; painter live */
+  BASIL_EV_CONTEXT_POPUP, /* a control: the user asked for its context menu at screen x, y; the
+                             engine shows the popup menu the program attached */
   BASIL_EV_COUNT
 };
 
@@ -188,6 +286,9 @@ typedef struct BasilEvent {
   int32_t shift;   /* BASIL_SHIFT | BASIL_ALT | BASIL_CTRL */
   int32_t key;
   BasilBytes text;
+  /* What the engine answers, where the event says (0 unless it does).
+   * Text the engine answers in `text` lives until its next answer. */
+  int32_t answer;
 } BasilEvent;
 
 /* Synthetic input for tests and demos: delivered through the toolkit's own
@@ -297,6 +398,20 @@ typedef struct BasilGui {
     void (*simulate)(BasilHandle h, const BasilInput* input);
     /* Saves what the object shows as a PNG file; 0 on success. */
     int (*grab)(BasilHandle h, BasilBytes path);
+
+    /* Item collections: list and combo box items, header sections, tree
+     * nodes. The engine keeps the items and tells the layer every change,
+     * so the layer only shows them. Lists and headers: `index` is the
+     * position, `parent` -1. Trees: `parent` is the absolute index of the
+     * parent node (its position when all nodes are counted in display
+     * order), -1 for the top level, and `index` the position among the
+     * parent's children, -1 last; the other calls take absolute indexes. */
+    void (*item_insert)(BasilHandle h, int32_t index, int32_t parent, BasilBytes text);
+    void (*item_remove)(BasilHandle h, int32_t index);  /* a node with its children */
+    void (*item_clear)(BasilHandle h);
+    void (*item_set_text)(BasilHandle h, int32_t index, BasilBytes text);
+    void (*item_set_number)(BasilHandle h, int32_t index, int32_t prop, double value);
+    double (*item_number)(BasilHandle h, int32_t index, int32_t prop);
   } controls;
 
   /* 3. Raster: text, pictures, canvases and printed documents. */

@@ -10,49 +10,28 @@
 
 #include "platform/bmp.h"
 #include "platform/gui.h"
+#include "platform/null_layer.h"
 #include "platform/null_raster.h"
 
 namespace basil {
-namespace {
-
-constexpr int32_t kMenuBarHeight = 19;
-
-struct Node {
-  int32_t kind = 0;
-  std::array<double, BASIL_PROP_COUNT> numbers{};
-  std::array<std::string, BASIL_PROP_COUNT> texts;
-  BasilHandle parent = 0;
-  BasilHandle menu = 0;             // a form's menu bar
-  std::vector<BasilHandle> items;   // a menu's items
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  bool visible = false;
-  int32_t interval = 0;
-  bool running = false;
-  int64_t due = 0;
-};
-
-struct NullLayer {
-  const BasilHost* host = nullptr;
-  std::vector<Node> nodes{1};  // handle 0 is no object
-  int64_t now = 0;             // the virtual clock, in milliseconds
-  bool woken = false;
-  bool stop = false;           // the engine asked to stop pumping
-  int32_t mouseX = 0, mouseY = 0;
-  std::string out;             // bytes handed back until the next call
-  // The clipboard of the process: text or a picture, or nothing.
-  int32_t clipContent = 0;     // bit 1 text, bit 2 a picture
-  std::string clipText;
-  int32_t clipW = 0, clipH = 0;
-  std::vector<uint32_t> clipPixels, clipOut;
-};
+namespace nulll {
 
 NullLayer L;
 
 Node* At(BasilHandle h) { return h && h < L.nodes.size() ? &L.nodes[h] : nullptr; }
 
-void Raise(BasilHandle h, int kind, BasilEvent ev = {}) {
+BasilEvent Raise(BasilHandle h, int kind, BasilEvent ev) {
   if (L.host && L.host->raise(h, kind, &ev)) L.stop = true;
+  return ev;
 }
+
+}  // namespace nulll
+
+namespace {
+
+using namespace nulll;
+
+constexpr int32_t kMenuBarHeight = 19;
 
 int Start() { return 0; }
 
@@ -111,6 +90,13 @@ BasilHandle Create(int32_t kind, BasilBytes) {
   n.numbers[BASIL_PROP_TITLE_BAR] = 1;
   n.numbers[BASIL_PROP_AUTO_POPUP] = 1;
   n.numbers[BASIL_PROP_COLOR] = -1;
+  n.numbers[BASIL_PROP_ITEM_INDEX] = -1;
+  n.numbers[BASIL_PROP_SHOW_BUTTONS] = 1;
+  n.numbers[BASIL_PROP_SHOW_LINES] = 1;
+  n.numbers[BASIL_PROP_SHOW_ROOT] = 1;
+  n.numbers[BASIL_PROP_H_VISIBLE] = 1;
+  n.numbers[BASIL_PROP_V_VISIBLE] = 1;
+  if (kind >= BASIL_KIND_LABEL) n.numbers[BASIL_PROP_BORDER_STYLE] = 0;
   L.nodes.push_back(std::move(n));
   return static_cast<BasilHandle>(L.nodes.size() - 1);
 }
@@ -149,23 +135,71 @@ double MenuHeight(const Node& form) {
 }
 
 void SetNumber(BasilHandle h, int32_t prop, double value) {
-  if (Node* n = At(h); n && InRange(prop)) n->numbers[prop] = value;
+  Node* n = At(h);
+  if (!n || !InRange(prop) || prop == BASIL_PROP_SEL_COUNT) return;
+  if (prop == BASIL_PROP_ITEM_INDEX && (n->kind == BASIL_KIND_LIST_BOX || n->kind == BASIL_KIND_COMBO_BOX)) {
+    // A list selects nothing for a position it does not have; a combo box
+    // shows the chosen item as its text.
+    const int32_t i = static_cast<int32_t>(value);
+    value = i >= 0 && i < static_cast<int32_t>(n->rows.size()) ? i : -1;
+    if (n->numbers[BASIL_PROP_MULTI_SELECT] == 0)
+      for (size_t r = 0; r < n->rows.size(); ++r) n->rows[r].selected = static_cast<int32_t>(r) == value;
+    if (n->kind == BASIL_KIND_COMBO_BOX) n->texts[BASIL_PROP_TEXT] = value >= 0 ? n->rows[static_cast<size_t>(value)].text : "";
+  }
+  if (prop == BASIL_PROP_STYLE && n->kind == BASIL_KIND_COMBO_BOX && value >= 2) {
+    // A combo box that only chooses shows its chosen item, or nothing.
+    const auto i = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);
+    n->texts[BASIL_PROP_TEXT] = i >= 0 && i < static_cast<int32_t>(n->rows.size()) ? n->rows[static_cast<size_t>(i)].text : "";
+  }
+  n->numbers[prop] = value;
 }
 
 void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
-  if (Node* n = At(h); n && InRange(prop)) n->texts[prop].assign(value.data, value.size);
+  Node* n = At(h);
+  if (!n || !InRange(prop)) return;
+  std::string text(value.data ? value.data : "", value.size);
+  if (prop == BASIL_PROP_TEXT && n->kind == BASIL_KIND_EDIT) {
+    // An edit's text as the engine sets it: limited to MaxLength; a change
+    // is reported as one by the user would be.
+    const auto max = static_cast<size_t>(n->numbers[BASIL_PROP_MAX_LENGTH]);
+    if (max > 0 && text.size() > max) text.resize(max);
+    if (text == n->texts[prop]) return;
+    n->texts[prop] = std::move(text);
+    n->numbers[BASIL_PROP_MODIFIED] = 0;
+    Raise(h, BASIL_EV_CHANGE);
+    return;
+  }
+  if (prop == BASIL_PROP_SEL_TEXT) {
+    // The selection of an edit's text is replaced; the caret follows.
+    std::string& all = n->texts[BASIL_PROP_TEXT];
+    const size_t start = std::min(all.size(), static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_START])));
+    const size_t length = std::min(all.size() - start, static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_LENGTH])));
+    all.replace(start, length, text);
+    n->numbers[BASIL_PROP_SEL_START] = static_cast<double>(start + text.size());
+    n->numbers[BASIL_PROP_SEL_LENGTH] = 0;
+    n->numbers[BASIL_PROP_MODIFIED] = 1;
+    Raise(h, BASIL_EV_CHANGE);
+    return;
+  }
+  n->texts[prop] = std::move(text);
 }
 
 double GetNumber(BasilHandle h, int32_t prop) {
   Node* n = At(h);
   if (!n || !InRange(prop)) return 0;
   if (prop == BASIL_PROP_MENU_HEIGHT) return MenuHeight(*n);
+  if (prop == BASIL_PROP_SEL_COUNT) return SelectedCount(*n);
   return n->numbers[prop];
 }
 
 BasilBytes GetText(BasilHandle h, int32_t prop) {
   Node* n = At(h);
   L.out = n && InRange(prop) ? n->texts[prop] : std::string();
+  if (n && prop == BASIL_PROP_SEL_TEXT) {
+    const std::string& all = n->texts[BASIL_PROP_TEXT];
+    const size_t start = std::min(all.size(), static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_START])));
+    L.out = all.substr(start, static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_LENGTH])));
+  }
   return {L.out.data(), L.out.size()};
 }
 
@@ -178,7 +212,11 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
   switch (action) {
     case BASIL_ACT_SHOW: SetVisible(h, 1); break;
     case BASIL_ACT_HIDE: SetVisible(h, 0); break;
-    case BASIL_ACT_REPAINT: Raise(h, BASIL_EV_PAINT); break;
+    case BASIL_ACT_REPAINT:
+      if (n->kind == BASIL_KIND_FORM) Raise(h, BASIL_EV_PAINT);
+      else DrawItems(h);
+      break;
+    case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;
     case BASIL_ACT_SET_MENU: n->menu = static_cast<BasilHandle>(a0); break;
     case BASIL_ACT_MENU_INSERT: {
       auto& items = n->items;
@@ -206,52 +244,6 @@ void SetTimer(BasilHandle h, int32_t interval, int32_t enabled) {
 }
 
 void Bind(BasilHandle, int32_t, int32_t) {}
-
-void Simulate(BasilHandle h, const BasilInput* in) {
-  Node* n = At(h);
-  if (!n) return;
-  L.stop = false;
-  BasilEvent ev{};
-  ev.x = in->x, ev.y = in->y, ev.button = in->button, ev.shift = in->shift;
-  switch (in->kind) {
-    case BASIL_IN_CLICK:
-      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      Raise(h, BASIL_EV_CLICK, ev);
-      break;
-    case BASIL_IN_DBLCLICK:
-      Raise(h, BASIL_EV_MOUSE_DOWN, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      Raise(h, BASIL_EV_CLICK, ev);
-      Raise(h, BASIL_EV_DBLCLICK, ev);
-      Raise(h, BASIL_EV_MOUSE_UP, ev);
-      break;
-    case BASIL_IN_PRESS: Raise(h, BASIL_EV_MOUSE_DOWN, ev); break;
-    case BASIL_IN_RELEASE: Raise(h, BASIL_EV_MOUSE_UP, ev); break;
-    case BASIL_IN_MOVE:
-      L.mouseX = n->x + in->x, L.mouseY = n->y + in->y;
-      Raise(h, BASIL_EV_MOUSE_MOVE, ev);
-      break;
-    case BASIL_IN_KEY:
-      ev.key = in->key;
-      Raise(h, BASIL_EV_KEY_DOWN, ev);
-      if (in->text.size == 1) {
-        BasilEvent press = ev;
-        press.key = static_cast<uint8_t>(in->text.data[0]);
-        Raise(h, BASIL_EV_KEY_PRESS, press);
-      }
-      Raise(h, BASIL_EV_KEY_UP, ev);
-      break;
-    case BASIL_IN_TRIGGER: Raise(h, BASIL_EV_CLICK, ev); break;
-    case BASIL_IN_CLOSE: Raise(h, BASIL_EV_CLOSE, ev); break;
-    case BASIL_IN_RESIZE:
-      n->x = in->x, n->y = in->y, n->w = in->button, n->h = in->key;
-      ev.w = n->w, ev.h = n->h;
-      Raise(h, BASIL_EV_RESIZE, ev);
-      break;
-    default: break;
-  }
-}
 
 int Grab(BasilHandle, BasilBytes) { return 1; }
 
@@ -321,7 +313,8 @@ BasilGui MakeTable() {
   g.version = BASIL_GUI_ABI_VERSION;
   g.loop = {Start, Process, Wait, Wake, Offscreen};
   g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
-                GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab};
+                GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab,
+                ItemInsert, ItemRemove, ItemClear, ItemSetText, ItemSetNumber, ItemNumber};
   g.raster = {null_raster::TextExtent, Decode, null_raster::Draw, null_raster::DrawPicture,
               null_raster::Encode, null_raster::Forget, null_raster::Attach, null_raster::Show,
               null_raster::BeginDocument, null_raster::NewPage, null_raster::EndDocument};

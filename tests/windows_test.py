@@ -57,6 +57,14 @@ class Windows(unittest.TestCase):
             d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
             self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
 
+    def compare(self, got, name):
+        want = os.path.join(GOLDEN, name)
+        if os.environ.get("BASIL_UPDATE_GOLDEN"):
+            shutil.copy(got, want)
+            return
+        d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
+        self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
+
     def test_drawing_matches_the_stored_picture(self):
         # The drawing demo's scene with two dots clicked onto it: shapes,
         # fills, text and pictures through the canvas, offscreen.
@@ -67,12 +75,28 @@ class Windows(unittest.TestCase):
         r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
                            env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
         self.assertEqual(r.returncode, 0, r.stderr)
-        got, want = os.path.join(self.tmp, "drawing.png"), os.path.join(GOLDEN, "drawing.png")
-        if os.environ.get("BASIL_UPDATE_GOLDEN"):
-            shutil.copy(got, want)
-            return
-        d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
-        self.assertEqual(d.returncode, 0, "drawing.png: %s%s" % (d.stdout, d.stderr))
+        self.compare(os.path.join(self.tmp, "drawing.png"), "drawing.png")
+
+    def test_controls_match_the_stored_picture(self):
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "controls.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 controls.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "controls.png"), "controls.png")
+
+    def test_notes_demo_matches_the_stored_picture(self):
+        # The demo drives itself and takes its own picture half-way.
+        image = self.assemble(os.path.join(SOURCE, "examples", "notes.basm"))
+        examples = os.path.join(SOURCE, "examples")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=120,
+                           env=env_for(QT_QPA_PLATFORM="offscreen",
+                                       BASIL_INPUT_SCRIPT=os.path.join(examples, "notes.input"),
+                                       BASIL_DIALOG_SCRIPT=os.path.join(examples, "notes.dialogs")))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "notes.png"), "notes.png")
 
     def test_demo_on_an_x_display(self):
         xvfb = shutil.which("Xvfb")

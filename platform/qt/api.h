@@ -47,6 +47,12 @@ int32_t Encode(const BasilSurface* picture, BasilBytes format, BasilBytes* out);
 BasilHandle BeginDocument(int32_t width, int32_t height, int32_t dpi, BasilBytes title);
 void NewPage(BasilHandle document);
 int32_t EndDocument(BasilHandle document, BasilBytes path);
+void ItemInsert(BasilHandle h, int32_t index, int32_t parent, BasilBytes text);
+void ItemRemove(BasilHandle h, int32_t index);
+void ItemClear(BasilHandle h);
+void ItemSetText(BasilHandle h, int32_t index, BasilBytes text);
+void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value);
+double ItemNumber(BasilHandle h, int32_t index, int32_t prop);
 
 // simulate.cpp
 void Simulate(BasilHandle h, const BasilInput* input);

@@ -84,11 +84,15 @@ void Client::mouseMoveEvent(QMouseEvent* event) {
   Guard([&] { form_.reportMouse(BASIL_EV_MOUSE_MOVE, event); });
 }
 
+// A key a focused control did not take comes here too; it was the
+// control's, and the form does not report it again.
 void Client::keyPressEvent(QKeyEvent* event) {
+  if (focusWidget() && focusWidget() != this) return;
   Guard([&] { form_.reportKey(event, true); });
 }
 
 void Client::keyReleaseEvent(QKeyEvent* event) {
+  if (focusWidget() && focusWidget() != this) return;
   Guard([&] { form_.reportKey(event, false); });
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/qt/api.h"
+#include "platform/qt/control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/form.h"
 #include "platform/qt/layer.h"
@@ -274,6 +275,7 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
       break;
     }
     case BASIL_ACT_SET_MASK: setMask(text); break;
+    case BASIL_ACT_TAB_ORDER: ApplyTabOrder(args); break;
     default: break;  // the MDI arrangements: every form is a top-level window
   }
   return 0;

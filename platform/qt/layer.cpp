@@ -57,6 +57,12 @@ const BasilGui kTable = {
             .bind = kEntry<Bind>,
             .simulate = kEntry<Simulate>,
             .grab = kEntry<Grab>,
+            .item_insert = kEntry<ItemInsert>,
+            .item_remove = kEntry<ItemRemove>,
+            .item_clear = kEntry<ItemClear>,
+            .item_set_text = kEntry<ItemSetText>,
+            .item_set_number = kEntry<ItemSetNumber>,
+            .item_number = kEntry<ItemNumber>,
         },
     .raster =
         {

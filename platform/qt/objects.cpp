@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/api.h"
+#include "platform/qt/control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/object.h"
@@ -26,7 +27,11 @@ using Maker = Object* (*)(BasilHandle);
 
 // Index = BasilKind.
 constexpr Maker kMakers[BASIL_KIND_COUNT] = {
-    nullptr, MakeForm, MakeMainMenu, MakeMenuItem, MakePopupMenu, MakeTimer, MakeFontDialog,
+    nullptr,       MakeForm,          MakeMainMenu,  MakeMenuItem,  MakePopupMenu,  MakeTimer,
+    MakeFontDialog,
+    MakeLabel,     MakeButton,        MakePanel,     MakeEdit,      MakeCheckBox,   MakeRadioButton,
+    MakeSpeedButton, MakeListBox,     MakeComboBox,  MakeGroupBox,  MakeScrollBox,  MakeSplitter,
+    MakeHeader,    MakeGlassFrame,    MakeTreeView,
 };
 
 }  // namespace
@@ -127,6 +132,31 @@ void ForgetPicture(const uint32_t* pixels) {
   if (!pixels) return;
   EndPicturePainter(pixels);
   for (auto& object : Table()) object->forgetPicture(pixels);
+}
+
+void ItemInsert(BasilHandle h, int32_t index, int32_t parent, BasilBytes text) {
+  if (Control* c = FindControl(h)) c->itemInsert(index, parent, FromCp1252(text));
+}
+
+void ItemRemove(BasilHandle h, int32_t index) {
+  if (Control* c = FindControl(h)) c->itemRemove(index);
+}
+
+void ItemClear(BasilHandle h) {
+  if (Control* c = FindControl(h)) c->itemClear();
+}
+
+void ItemSetText(BasilHandle h, int32_t index, BasilBytes text) {
+  if (Control* c = FindControl(h)) c->itemSetText(index, FromCp1252(text));
+}
+
+void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value) {
+  if (Control* c = FindControl(h)) c->itemSetNumber(index, prop, value);
+}
+
+double ItemNumber(BasilHandle h, int32_t index, int32_t prop) {
+  Control* c = FindControl(h);
+  return c ? c->itemNumber(index, prop) : 0;
 }
 
 QImage Object::picture() {

@@ -62,6 +62,9 @@ class Properties {
     return p->live ? (self.*p->live)() : texts_[prop];
   }
 
+  bool hasNumber(int prop) const { return findNumber(prop) != nullptr; }
+  bool hasText(int prop) const { return findText(prop) != nullptr; }
+
   // The stored values, for the kind's own code (no apply step).
   double& stored(int prop) { return numbers_[index(prop)]; }
   QString& storedText(int prop) { return texts_[index(prop)]; }

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "platform/qt/api.h"
+#include "platform/qt/control.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/layer.h"
@@ -45,7 +46,9 @@ bool Deliver(QWidget* target, QEvent& event) {
 }
 
 void Mouse(Object& object, const BasilInput& input) {
-  QWidget* area = object.container();
+  // A form's points are in its client area; a control's in its own bounds
+  // (a scroll box's as it shows, scrolled).
+  QWidget* area = FindControl(object.handle()) ? object.widget() : object.container();
   if (!area) return;
   const QPoint at(input.x, input.y);
   QWidget* target = area->childAt(at);
@@ -117,6 +120,19 @@ QAction* WindowShortcut(QWidget* window, const QKeySequence& keys) {
 void Key(Object& object, const BasilInput& input) {
   QWidget* window = object.widget() ? object.widget()->window() : nullptr;
   QWidget* target = window ? window->focusWidget() : nullptr;
+  // A key for a control goes to that control, which takes the focus as a
+  // user's click would give it.
+  // (or to what has the focus inside it: a tree's node editor).
+  if (FindControl(object.handle()) && object.widget()) {
+    QWidget* w = object.widget();
+    QWidget* inside = w->window()->focusWidget();
+    if (inside && inside != w && w->isAncestorOf(inside)) {
+      target = inside;
+    } else {
+      target = w->focusProxy() ? w->focusProxy() : w;
+      if (target->focusPolicy() != Qt::NoFocus) target->setFocus(Qt::OtherFocusReason);
+    }
+  }
   if (!target) target = object.container();
   if (!target || Blocked(target)) return;
   int key = Qt::Key_unknown;

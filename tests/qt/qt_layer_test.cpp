@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -596,4 +597,163 @@ int main(int argc, char** argv) {
   std::fflush(stderr);
   // The layer's widgets live until the process ends, as in the engine.
   _exit(rc);
+}
+
+// ---- Controls ----
+
+class QtControls : public QtLayer {
+ protected:
+  // A control of `kind` shown on `form` at a known place.
+  BasilHandle Child(BasilHandle form, int kind, int x, int y, int w, int h) {
+    const BasilHandle c = gui->controls.create(kind, B("control"));
+    gui->controls.set_parent(c, form);
+    gui->controls.set_geometry(c, x, y, w, h);
+    gui->controls.set_visible(c, 1);
+    Pump();
+    g_events.clear();
+    return c;
+  }
+};
+
+TEST_F(QtControls, InputOnTheFormReachesTheControlUnderThePoint) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle panel = Child(form, BASIL_KIND_PANEL, 50, 40, 100, 60);
+  const BasilHandle label = Child(panel, BASIL_KIND_LABEL, 10, 10, 40, 20);
+  Input(form, BASIL_IN_CLICK, 60, 45);
+  EXPECT_EQ(Kinds(panel), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+  EXPECT_TRUE(Kinds(form).empty());  // not passed on to the parent
+  EXPECT_EQ(g_events[0].event.x, 10);
+  EXPECT_EQ(g_events[0].event.y, 5);
+  g_events.clear();
+  Input(form, BASIL_IN_CLICK, 65, 55);  // on the label inside the panel
+  EXPECT_EQ(Kinds(label), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+  EXPECT_TRUE(Kinds(panel).empty());
+  // Hidden controls take nothing; their own Visible flag survives a new
+  // parent.
+  g_events.clear();
+  gui->controls.set_visible(panel, 0);
+  Input(form, BASIL_IN_CLICK, 60, 45);
+  EXPECT_TRUE(Kinds(panel).empty());
+  EXPECT_EQ(Kinds(form).size(), 3u);
+}
+
+TEST_F(QtControls, ChecksAndDownStatesAreTheEngines) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle check = Child(form, BASIL_KIND_CHECK_BOX, 10, 10, 100, 20);
+  const BasilHandle speed = Child(form, BASIL_KIND_SPEED_BUTTON, 10, 40, 25, 25);
+  Input(check, BASIL_IN_CLICK, 5, 10);
+  EXPECT_NE(First(BASIL_EV_CLICK), nullptr);
+  EXPECT_EQ(gui->controls.get_number(check, BASIL_PROP_CHECKED), 0);  // a click only asks
+  gui->controls.set_number(check, BASIL_PROP_CHECKED, 1);
+  EXPECT_EQ(gui->controls.get_number(check, BASIL_PROP_CHECKED), 1);
+  g_events.clear();
+  Input(speed, BASIL_IN_CLICK, 5, 5);
+  EXPECT_EQ(Kinds(speed), (std::vector<int>{BASIL_EV_MOUSE_DOWN, BASIL_EV_MOUSE_UP, BASIL_EV_CLICK}));
+  EXPECT_EQ(gui->controls.get_number(speed, BASIL_PROP_DOWN), 0);
+}
+
+TEST_F(QtControls, EditsReportChangesAndShowTheirMask) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle edit = Child(form, BASIL_KIND_EDIT, 10, 10, 120, 21);
+  gui->controls.set_text(edit, BASIL_PROP_TEXT, B("caf\xe9"));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "caf\xe9");
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_CHANGE}));
+  g_events.clear();
+  Input(edit, BASIL_IN_KEY, 0, 0, 0, 0, 'X', "x");
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_KEY_DOWN, BASIL_EV_KEY_PRESS, BASIL_EV_CHANGE, BASIL_EV_KEY_UP}));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "caf\xe9x");
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_MODIFIED), 1);
+  gui->controls.set_text(edit, BASIL_PROP_EDIT_MASK, B("00/00;_"));
+  gui->controls.set_text(edit, BASIL_PROP_TEXT, B("1_/3_"));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "1_/3_");
+}
+
+TEST_F(QtControls, ListsShowTheEnginesItemsAndKeepTheSelection) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle list = Child(form, BASIL_KIND_LIST_BOX, 10, 10, 120, 100);
+  gui->controls.set_number(list, BASIL_PROP_ITEM_HEIGHT, 16);
+  for (const char* s : {"a", "b", "c"}) gui->controls.item_insert(list, -1, -1, B(s));
+  gui->controls.set_number(list, BASIL_PROP_ITEM_INDEX, 2);
+  gui->controls.item_remove(list, 2);  // the current item goes: none is current
+  EXPECT_EQ(gui->controls.get_number(list, BASIL_PROP_ITEM_INDEX), -1);
+  EXPECT_TRUE(Kinds(list).empty());     // the engine's changes are no clicks
+  Input(list, BASIL_IN_CLICK, 10, 20);  // the second row
+  EXPECT_EQ(gui->controls.get_number(list, BASIL_PROP_ITEM_INDEX), 1);
+  const std::vector<int> kinds = Kinds(list);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), BASIL_EV_CLICK), 1);
+  gui->controls.set_number(list, BASIL_PROP_MULTI_SELECT, 1);
+  gui->controls.item_set_number(list, 0, BASIL_PROP_ITEM_SELECTED, 1);
+  EXPECT_EQ(gui->controls.get_number(list, BASIL_PROP_SEL_COUNT), 2);
+  EXPECT_EQ(gui->controls.invoke(list, BASIL_ACT_ITEM_AT, std::vector<int32_t>{5, 5}.data(), 2, B("")), 0);
+}
+
+TEST_F(QtControls, OwnerDrawnItemsAreDrawnWhileThePainterIsLive) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle list = Child(form, BASIL_KIND_LIST_BOX, 10, 10, 120, 100);
+  gui->controls.set_number(list, BASIL_PROP_STYLE, 1);
+  gui->controls.set_number(list, BASIL_PROP_ITEM_HEIGHT, 20);
+  for (const char* s : {"a", "b"}) gui->controls.item_insert(list, -1, -1, B(s));
+  gui->controls.set_number(list, BASIL_PROP_ITEM_INDEX, 1);
+  g_answer = [](BasilHandle, int kind, BasilEvent* e) {
+    if (kind == BASIL_EV_DRAW_ITEM) e->answer = 1;
+    return 0;
+  };
+  g_events.clear();
+  gui->controls.invoke(list, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  std::vector<const Recorded*> draws;
+  for (const Recorded& r : g_events)
+    if (r.kind == BASIL_EV_DRAW_ITEM) draws.push_back(&r);
+  ASSERT_GE(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->event.key, 0);
+  EXPECT_EQ(draws[0]->event.button, 0);
+  EXPECT_EQ(draws[1]->event.key, 1);
+  EXPECT_EQ(draws[1]->event.button, 1);  // selected
+  EXPECT_EQ(draws[1]->event.y, 20);
+  EXPECT_EQ(draws[1]->event.h, 20);
+}
+
+TEST_F(QtControls, TreeNodesByAbsoluteIndexAndWhatTheUserDoes) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle tree = Child(form, BASIL_KIND_TREE_VIEW, 10, 10, 150, 150);
+  gui->controls.item_insert(tree, -1, -1, B("a"));
+  gui->controls.item_insert(tree, -1, -1, B("b"));
+  gui->controls.item_insert(tree, -1, 0, B("a1"));  // a's child: node 1, b moves to 2
+  gui->controls.item_set_text(tree, 2, B("B"));
+  gui->controls.item_set_number(tree, 0, BASIL_PROP_ITEM_EXPANDED, 1);
+  EXPECT_TRUE(Kinds(tree).empty());  // the engine's changes are not reported
+  EXPECT_EQ(gui->controls.invoke(tree, BASIL_ACT_ITEM_AT, std::vector<int32_t>{20, 36}.data(), 2, B("")), 2);
+  Input(tree, BASIL_IN_CLICK, 20, 20);  // row 1: a1
+  const Recorded* select = First(BASIL_EV_SELECT);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->event.key, 1);
+  g_events.clear();
+  gui->controls.item_set_number(tree, 0, BASIL_PROP_ITEM_EXPANDED, 0);
+  Input(tree, BASIL_IN_DBLCLICK, 20, 4);  // opens a: reported, shown already
+  const Recorded* expand = First(BASIL_EV_EXPAND);
+  ASSERT_NE(expand, nullptr);
+  EXPECT_EQ(expand->event.key, 0);
+  EXPECT_EQ(expand->event.button, 1);
+  EXPECT_EQ(gui->controls.item_number(tree, 0, BASIL_PROP_ITEM_EXPANDED), 1);
+  gui->controls.item_remove(tree, 0);  // a with its child
+  EXPECT_EQ(gui->controls.invoke(tree, BASIL_ACT_ITEM_AT, std::vector<int32_t>{20, 4}.data(), 2, B("")), 0);
+}
+
+TEST_F(QtControls, HeaderSectionsAndScrollBoxes) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle header = Child(form, BASIL_KIND_HEADER, 0, 0, 300, 17);
+  gui->controls.item_insert(header, -1, -1, B("one"));
+  gui->controls.item_insert(header, -1, -1, B("two"));
+  gui->controls.item_set_number(header, 0, BASIL_PROP_ITEM_WIDTH, 80);
+  EXPECT_EQ(gui->controls.item_number(header, 0, BASIL_PROP_ITEM_WIDTH), 80);
+  Input(header, BASIL_IN_CLICK, 100, 5);
+  const Recorded* click = First(BASIL_EV_SECTION_CLICK);
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->event.key, 1);
+  const BasilHandle box = Child(form, BASIL_KIND_SCROLL_BOX, 0, 20, 100, 100);
+  gui->controls.set_number(box, BASIL_PROP_V_RANGE, 400);
+  gui->controls.set_number(box, BASIL_PROP_V_POSITION, 150);
+  EXPECT_EQ(gui->controls.get_number(box, BASIL_PROP_V_POSITION), 150);
+  const BasilHandle inner = Child(box, BASIL_KIND_PANEL, 0, 160, 50, 30);
+  Input(box, BASIL_IN_CLICK, 10, 15);  // scrolled: the panel lies under the point
+  EXPECT_EQ(Kinds(inner).size(), 3u);
 }

@@ -53,55 +53,59 @@ TEST(Disassembler, AnyBytesRoundTrip) {
   }
 }
 
-// Operand text for each operand shape of the member tables.
+// The assembler's text of one operand of each shape.
 std::string OperandText(Opd opd) {
   switch (opd) {
-    case Opd::kObject: return " obj font 1";
-    case Opd::kListed: return " memorystream elem 0 1 [lit long 2]";
-    case Opd::kListedList: return " menuitem obj 1 menuitem param 2 end";
-    case Opd::kHandler: case Opd::kResource: case Opd::kByte: return " 0";
-    case Opd::kItems: return " yes [lit long 1] yes [lit str \"a\"] no";
-    case Opd::kShapeSource: return " 18 1";
-    case Opd::kArrayStart: return " 3 long 0 1 [lit long 0]";
-    case Opd::kRecordField: return " 38 0 2 [lit long 0] [lit long 1] 15 1";
-    case Opd::kByteArray: return " -1 2";
-    default: return " [lit long 1]";
+    case Opd::kText: return "[lit str \"t\"]";
+    case Opd::kObject: return "obj form 0";
+    case Opd::kListed: return "form obj 0";
+    case Opd::kListedList: return "menuitem obj 1 menuitem param 2 end";
+    case Opd::kHandler: return "0";
+    case Opd::kResource:
+    case Opd::kByte: return "1";
+    case Opd::kItems: return "yes [lit long 1] yes [lit str \"a\"] no";
+    case Opd::kShapeSource: return "18 1";
+    case Opd::kSameClass: return "elem 3 1 [lit long 2]";
+    case Opd::kArrayStart: return "3 long 0 1 [lit long 0]";
+    case Opd::kRecordField: return "38 0 2 [lit long 0] [lit long 1] 15 1";
+    case Opd::kByteArray: return "-1 2";
+    default: return "[lit double 1.5]";
   }
 }
 
-std::string MemberText(const char* cls, const Member& m, const Operands& ops) {
-  std::string text = std::string("member ") + cls + " 0 " + m.name;
-  for (Opd opd : ops) {
-    if (opd == Opd::kEnd) break;
-    text += OperandText(opd);
-  }
-  return text;
-}
-
-// Every member statement and query of every class, with operands of each
-// shape its row names, assembles and disassembles to the same bytes.
+// Every member statement and query of every class assembles by its name,
+// and its image disassembles to text that assembles to the same bytes.
 TEST(Disassembler, EveryMemberRoundTrips) {
+  std::string text = ".code\n";
   int members = 0;
   for (int code = 30; code <= 115; ++code) {
+    const char* cls = ClassOf(code).name;
     const MemberTable* table = BindingOf(code).members;
-    if (!table) continue;
-    std::string source = ".code\n";
+    if (!cls || !table) continue;
     for (auto part : table->Parts())
       for (const Member& m : part) {
-        if (m.stmt) source += "  " + MemberText(ClassOf(code).name, m, m.stmtOps) + "\n", ++members;
-        if (m.query) source += "  print.stdout [" + MemberText(ClassOf(code).name, m, m.queryOps) + "] yes\n", ++members;
+        auto operands = [](const Operands& ops) {
+          std::string out;
+          for (Opd o : ops)
+            if (o != Opd::kEnd) out += " " + OperandText(o);
+          return out;
+        };
+        if (m.stmt) text += std::string("  member ") + cls + " 0 " + m.name + operands(m.stmtOps) + "\n";
+        if (m.query)
+          text += std::string("  print.stdout [member ") + cls + " 0 " + m.name + operands(m.queryOps) + "] yes\n";
+        ++members;
       }
-    std::vector<uint8_t> image;
-    try {
-      image = Assemble(source, ".");
-    } catch (const AsmError& e) {
-      FAIL() << "line " << e.line << ": " << e.what() << "\n" << source;
-    }
-    const std::string text = Disassemble(image);
-    EXPECT_EQ(Assemble(text, "."), image) << text;
-    EXPECT_EQ(text.find("db "), std::string::npos) << text;
   }
-  EXPECT_GT(members, 300);
+  ASSERT_GT(members, 500);
+  std::vector<uint8_t> image;
+  try {
+    image = Assemble(text, ".");
+  } catch (const AsmError& e) {
+    FAIL() << "line " << e.line << ": " << e.what();
+  }
+  const std::string again = Disassemble(image);
+  EXPECT_EQ(again.find("db "), std::string::npos) << "bytes the disassembler could not name";
+  EXPECT_EQ(Assemble(again, "."), image);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void Operand(Codec& c, Opd opd) {
     case Opd::kByteArray:
       if (c.I16() == -1) c.U8();
       return;
+    case Opd::kSameClass: ObjectIndex(c, c.U8(&kObjectKinds)); return;
   }
 }
 

@@ -1,0 +1,85 @@
+// The null window layer's own state, shared by its files: null_gui.cpp (the
+// loop, objects, properties, the table), null_items.cpp (item collections)
+// and null_input.cpp (simulated input). Nothing outside the null layer
+// includes this.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gui_abi.h"
+
+namespace basil::nulll {
+
+// One item of a list, a header section or a tree node (trees keep their
+// nodes in display order with each node's level, so an absolute index is
+// a position).
+struct Item {
+  std::string text;
+  int32_t level = 0;
+  bool selected = false, expanded = false, hasChildren = false;
+  double image = -1, width = 50, height = 0, style = 0, alignment = 0;
+};
+
+struct Node {
+  int32_t kind = 0;
+  std::array<double, BASIL_PROP_COUNT> numbers{};
+  std::array<std::string, BASIL_PROP_COUNT> texts;
+  BasilHandle parent = 0;
+  BasilHandle menu = 0;             // a form's menu bar
+  std::vector<BasilHandle> items;   // a menu's items
+  std::vector<Item> rows;           // a control's items
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool visible = false;
+  int32_t interval = 0;
+  bool running = false;
+  int64_t due = 0;
+  int32_t pressed = -1;             // a header section being resized
+};
+
+struct NullLayer {
+  const BasilHost* host = nullptr;
+  std::vector<Node> nodes{1};  // handle 0 is no object
+  int64_t now = 0;             // the virtual clock, in milliseconds
+  bool woken = false;
+  bool stop = false;           // the engine asked to stop pumping
+  int32_t mouseX = 0, mouseY = 0;
+  int32_t held = 0;            // buttons pressed and not released (BASIL_LEFT ...)
+  std::string out;             // bytes handed back until the next call
+  // The clipboard of the process: text or a picture, or nothing.
+  int32_t clipContent = 0;     // bit 1 text, bit 2 a picture
+  std::string clipText;
+  int32_t clipW = 0, clipH = 0;
+  std::vector<uint32_t> clipPixels, clipOut;
+};
+
+extern NullLayer L;
+
+Node* At(BasilHandle h);
+// Sends an event to the engine; returns the event as the engine left it.
+BasilEvent Raise(BasilHandle h, int kind, BasilEvent ev = {});
+
+// Items (null_items.cpp).
+void ItemInsert(BasilHandle h, int32_t index, int32_t parent, BasilBytes text);
+void ItemRemove(BasilHandle h, int32_t index);
+void ItemClear(BasilHandle h);
+void ItemSetText(BasilHandle h, int32_t index, BasilBytes text);
+void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value);
+double ItemNumber(BasilHandle h, int32_t index, int32_t prop);
+// The rows a list or tree shows, top to bottom (a tree's nodes whose
+// parents are all expanded), from the first row shown.
+std::vector<int32_t> ShownRows(const Node& n);
+// The item at a point of a list, tree or header; -1 none.
+int32_t ItemAt(const Node& n, int32_t x, int32_t y);
+// Draw-item events for every item an owner-drawn list shows.
+void DrawItems(BasilHandle h);
+int32_t SelectedCount(const Node& n);
+
+// Simulated input (null_input.cpp).
+void Simulate(BasilHandle h, const BasilInput* in);
+
+// Row heights the null layer lays lists and trees out with.
+inline constexpr int32_t kTreeRowHeight = 16;
+
+}  // namespace basil::nulll

@@ -1,0 +1,155 @@
+// Combo boxes: the engine's items in a combo box, editable in the
+// drop-down and simple styles, drawn by the program in the owner-draw
+// styles. The user's choice from the list and the user's typing reach
+// the engine as changes.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/qt/control.h"
+#include "platform/qt/item_delegate.h"
+#include "platform/qt/layer.h"
+
+namespace basil::qtl {
+namespace {
+
+class ComboBox final : public Control, public ItemLook {
+ public:
+  explicit ComboBox(BasilHandle handle) : Control(handle, new QComboBox()), props_(kNumbers, kTexts) {
+    combo()->setInsertPolicy(QComboBox::NoInsert);
+    combo()->setItemDelegate(new ItemDelegate(*this, combo()));
+    QObject::connect(combo(), &QComboBox::activated, combo(), [this] { reportChange(); });
+    applyStyle(0);
+  }
+
+  QComboBox* combo() { return static_cast<QComboBox*>(widget_); }
+
+  void reportChange() {
+    if (!applying_) Guard([&] { Raise(handle(), BASIL_EV_CHANGE); });
+  }
+
+  // csDropDown and csSimple edit their text; the list styles do not.
+  void applyStyle(double style) {
+    Applying a(*this);
+    const bool editable = static_cast<int>(style) <= 1;
+    if (editable == combo()->isEditable()) return;
+    const QString text = combo()->currentText();
+    combo()->setEditable(editable);
+    if (QLineEdit* edit = combo()->lineEdit()) {
+      edit->setText(text);
+      applyMaxLength(props_.stored(BASIL_PROP_MAX_LENGTH));
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { reportChange(); });
+    }
+    watchInput();
+  }
+  void applyMaxLength(double max) {
+    if (QLineEdit* edit = combo()->lineEdit()) edit->setMaxLength(max > 0 ? static_cast<int>(max) : 32767);
+  }
+  void applyDropDownCount(double n) { combo()->setMaxVisibleItems(n > 0 ? static_cast<int>(n) : 1); }
+  double itemIndex() { return combo()->currentIndex(); }
+  void applyItemIndex(double index) {
+    Applying a(*this);
+    const int i = static_cast<int>(index);
+    combo()->setCurrentIndex(i >= 0 && i < combo()->count() ? i : -1);
+    if (combo()->currentIndex() < 0 && combo()->lineEdit()) combo()->lineEdit()->clear();
+  }
+  QString editText() { return combo()->currentText(); }
+  void applyText(const QString& text) {
+    Applying a(*this);
+    if (combo()->isEditable()) combo()->setEditText(text);
+    else combo()->setCurrentIndex(combo()->findText(text, Qt::MatchFixedString));
+  }
+  void relayout(double = 0) { combo()->view()->doItemsLayout(); }
+
+  void itemInsert(int32_t index, int32_t, const QString& text) override {
+    Applying a(*this);
+    const QString edit = combo()->currentText();
+    combo()->insertItem(index < 0 || index > combo()->count() ? combo()->count() : index, text);
+    // Qt shows the first item when the list fills; the class library
+    // keeps the text it had.
+    if (combo()->count() == 1) {
+      combo()->setCurrentIndex(-1);
+      if (combo()->lineEdit()) combo()->lineEdit()->setText(edit);
+    }
+  }
+  void itemRemove(int32_t index) override {
+    Applying a(*this);
+    combo()->removeItem(index);
+  }
+  void itemClear() override {
+    Applying a(*this);
+    combo()->clear();
+  }
+  void itemSetText(int32_t index, const QString& text) override { combo()->setItemText(index, text); }
+  void itemSetNumber(int32_t index, int prop, double value) override {
+    if (prop == BASIL_PROP_ITEM_HEIGHT) combo()->setItemData(index, value, Qt::UserRole);
+  }
+  double itemNumber(int32_t index, int prop) override {
+    return prop == BASIL_PROP_ITEM_HEIGHT ? combo()->itemData(index, Qt::UserRole).toDouble() : 0;
+  }
+
+  BasilHandle lookHandle() override { return handle(); }
+  bool ownerDraw() override { return props_.stored(BASIL_PROP_STYLE) >= 3; }
+  int rowHeight(int row) override {
+    if (props_.stored(BASIL_PROP_STYLE) == 4) {
+      const int own = combo()->itemData(row, Qt::UserRole).toInt();
+      if (own > 0) return own;
+    }
+    const int h = static_cast<int>(props_.stored(BASIL_PROP_ITEM_HEIGHT));
+    return h > 0 ? h : 13;
+  }
+
+  int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
+    if (action == BASIL_ACT_REPAINT) {
+      PaintNow(widget_);
+      PaintNow(combo()->view()->viewport());
+      return 0;
+    }
+    return Control::invoke(action, args, text);
+  }
+
+ protected:
+  bool ownNumber(int prop, double value, bool set, double* out) override {
+    return OwnNumber(props_, *this, prop, value, set, out);
+  }
+  bool ownText(int prop, const QString& value, bool set, QString* out) override {
+    return OwnText(props_, *this, prop, value, set, out);
+  }
+  std::vector<QWidget*> inputWidgets() override {
+    if (QLineEdit* edit = combo()->lineEdit()) return {combo(), edit};
+    return {combo()};
+  }
+  bool clicksFromMouse() override { return false; }
+  void paintColor(const QColor& color) override {
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Base, color.isValid() ? color : QColor(255, 255, 255));
+    widget_->setPalette(palette);
+  }
+
+ private:
+  struct Applying {
+    explicit Applying(ComboBox& c) : combo(c), was(c.applying_) { c.applying_ = true; }
+    ~Applying() { combo.applying_ = was; }
+    ComboBox& combo;
+    bool was;
+  };
+
+  static constexpr NumberProp<ComboBox> kNumbers[] = {
+      {BASIL_PROP_ITEM_INDEX, -1, &ComboBox::applyItemIndex, &ComboBox::itemIndex},
+      {BASIL_PROP_STYLE, 0, &ComboBox::applyStyle, nullptr},
+      {BASIL_PROP_MAX_LENGTH, 0, &ComboBox::applyMaxLength, nullptr},
+      {BASIL_PROP_DROP_DOWN_COUNT, 8, &ComboBox::applyDropDownCount, nullptr},
+      {BASIL_PROP_ITEM_HEIGHT, 13, &ComboBox::relayout, nullptr},
+  };
+  static constexpr TextProp<ComboBox> kTexts[] = {
+      {BASIL_PROP_TEXT, &ComboBox::applyText, &ComboBox::editText},
+  };
+  Properties<ComboBox> props_;
+  bool applying_ = false;
+};
+
+}  // namespace
+
+Object* MakeComboBox(BasilHandle handle) { return new ComboBox(handle); }
+
+}  // namespace basil::qtl

@@ -8,6 +8,7 @@
 #include "events/input_script.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
+#include "objects/socket_notify.h"
 #include "objects/window_messages.h"
 #include "platform/process.h"
 
@@ -15,6 +16,8 @@ namespace basil {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kSocketPollMs = 5;
 
 // BASIL_MODAL_TIMEOUT: how long (ms from the first modal wait) modal loops
 // may wait at most; unset: no limit.
@@ -38,6 +41,7 @@ void SetQuitRequested(Runtime& rt, int32_t) { RunState(rt).quit = true; }
 
 void ProcessMessages(Runtime& rt) {
   ReapChildren();
+  PollWatchedSockets(rt);
   DeliverPostedMessages(rt);
   if (const BasilGui* gui = OpenLayer()) {
     RunScriptStep(rt);
@@ -48,6 +52,7 @@ void ProcessMessages(Runtime& rt) {
 
 void WaitForEvents(Runtime& rt) {
   const BasilGui& gui = Layer(rt);
+  PollWatchedSockets(rt);
   if (DeliverPostedMessages(rt)) return;
   if (RunScriptStep(rt)) {
     gui.loop.process();
@@ -57,7 +62,11 @@ void WaitForEvents(Runtime& rt) {
   const int64_t limit = ModalDeadlineMs();
   const int64_t used = MsSinceFirstWait();
   if (limit >= 0 && used >= limit) Fail("A modal loop was still waiting after %lld ms", static_cast<long long>(limit));
-  const int32_t timeout = limit >= 0 ? static_cast<int32_t>(limit - used) : -1;
+  int32_t timeout = limit >= 0 ? static_cast<int32_t>(limit - used) : -1;
+  // Watched sockets are looked at every few milliseconds while the loop
+  // waits for the layer.
+  const bool sockets = WatchingSockets(rt);
+  if (sockets && (timeout < 0 || timeout > kSocketPollMs)) timeout = kSocketPollMs;
   const int happened = gui.loop.wait(timeout);
   RethrowParkedError();
   if (!happened && timeout < 0) Fail("A modal loop is waiting for events that can never come");

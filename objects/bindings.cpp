@@ -8,7 +8,7 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kPopupMenuBinding, kOpenDialogBinding, kSaveDialogBinding, kTimerBinding, kRectangleBinding,
     kBitmapBinding, kPrinterBinding, kImageListBinding, kFileStreamBinding, kMemoryStreamBinding,
     kNotifyIconBinding, kStringListBinding, kRegistryKeyBinding, kFontDialogBinding, kClipboardBinding,
-    kApplicationBinding,
+    kApplicationBinding, kSocketBinding,
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
     kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
     kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding;
@@ -20,7 +20,7 @@ const ClassBinding* const kBindings[] = {
     &kOpenDialogBinding, &kSaveDialogBinding, &kTimerBinding, &kRectangleBinding,
     &kBitmapBinding, &kPrinterBinding, &kImageListBinding, &kFileStreamBinding, &kMemoryStreamBinding,
     &kNotifyIconBinding, &kStringListBinding, &kRegistryKeyBinding, &kFontDialogBinding, &kClipboardBinding,
-    &kApplicationBinding,
+    &kApplicationBinding, &kSocketBinding,
     &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
     &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
     &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,

@@ -23,11 +23,14 @@ size_t IndexIn(std::vector<T>& list, const T& value) {
   return list.size() - 1;
 }
 
+// A format as written: the control's where it has none of its own; the
+// default character set (1) written as ANSI (0), which is what code page
+// 1252 text is and what every reader takes.
 Format Resolved(const Format& f, const Format& base) {
-  if (!f.own) return base;
-  Format r = f;
+  Format r = f.own ? f : base;
   if (r.name.empty()) r.name = base.name;
   if (r.size <= 0) r.size = base.size;
+  if (r.charset == 1) r.charset = 0;
   return r;
 }
 

@@ -14,6 +14,7 @@ Format Own(std::string name, int32_t size, int32_t color, uint8_t style) {
   f.own = true;
   f.name = std::move(name);
   f.size = size, f.color = color, f.style = style;
+  f.charset = 0;
   return f;
 }
 
@@ -138,7 +139,8 @@ TEST(RichTextFile, WrittenAndReadBack) {
   d.SetFormat(0, 5, Own("Times New Roman", 18, 0x800000, kBold));
   d.SetFormat(6, 4, Own("Arial", 10, 0x0000FF, kBold));
   d.SetFormat(11, 6, Own("Arial", 10, 0, kItalic | kUnderline | kStrikeOut));
-  const Format base = Own("MS Sans Serif", 8, 0, 0);
+  Format base = Own("MS Sans Serif", 8, 0, 0);
+  base.charset = 1;  // the default character set: written as ANSI
   const std::string file = WriteRtf(d, base);
   ASSERT_TRUE(IsRtf(file));
   EXPECT_NE(file.find("{\\fonttbl"), std::string::npos);
@@ -160,6 +162,7 @@ TEST(RichTextFile, WrittenAndReadBack) {
   EXPECT_TRUE(plain.own);
   EXPECT_EQ(plain.name, "MS Sans Serif");
   EXPECT_EQ(plain.size, 8);
+  EXPECT_EQ(plain.charset, 0);
 }
 
 // A file as a word processor writes it: font table entries in groups with

@@ -77,12 +77,13 @@ class RichEdit final : public Control {
 
   // ---- Text ----
   QString text() { return FromCp1252(FromQtText(doc()->toRawText())); }
+  // Plain text shows the control's font, left aligned, whatever the
+  // document had before (Qt's own setPlainText would keep the format at
+  // the caret).
   void applyText(const QString& text) {
-    changed([&] {
-      edit()->setPlainText(ToQtBreaks(text));
-      edit()->setTextCursor(QTextCursor(doc()));
-      doc()->setModified(false);
-    });
+    rich::Document d;
+    d.SetText(ToCp1252(text));
+    setDocument(d);
   }
 
   // ---- Selection ----
@@ -191,7 +192,9 @@ class RichEdit final : public Control {
   }
   void applyRichText(const QString& bytes) {
     rich::Document d;
-    if (!rich::Document::Decode(ToCp1252(bytes), d)) return;
+    if (rich::Document::Decode(ToCp1252(bytes), d)) setDocument(d);
+  }
+  void setDocument(const rich::Document& d) {
     changed([&] {
       edit()->clear();
       QTextCursor c(doc());
@@ -202,6 +205,7 @@ class RichEdit final : public Control {
         QTextBlockFormat f;
         f.setAlignment(p.alignment == rich::kRight ? Qt::AlignRight : p.alignment == rich::kCenter ? Qt::AlignHCenter : Qt::AlignLeft);
         c.setBlockFormat(f);
+        c.setBlockCharFormat(QTextCharFormat());
         for (const rich::Run& r : p.runs) c.insertText(FromCp1252(r.text), ToQt(r.format));
       }
       edit()->setTextCursor(QTextCursor(doc()));

@@ -60,7 +60,7 @@ bool RichGetText(Node& n, int32_t prop, std::string& out) {
 
 bool RichSetNumber(Node& n, int32_t prop, double value) {
   if (n.kind != BASIL_KIND_RICH_EDIT) return false;
-  const auto v = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+  const auto v = value == value ? static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0)) : 0;
   switch (prop) {
     case BASIL_PROP_SEL_START: Select(n, v, 0); return true;
     case BASIL_PROP_SEL_LENGTH: Select(n, Start(n), v); return true;

@@ -61,6 +61,7 @@ enum BasilKind {
   BASIL_KIND_HEADER,        /* sections (items) side by side */
   BASIL_KIND_GLASS_FRAME,   /* a translucent colour over its parent */
   BASIL_KIND_TREE_VIEW,     /* nodes (items) of the engine; see the item calls */
+  BASIL_KIND_RICH_EDIT,     /* multi-line formatted text; positions count a line break as one */
   BASIL_KIND_COUNT
 };
 
@@ -146,6 +147,11 @@ enum BasilProp {
   BASIL_PROP_ITEM_HAS_CHILDREN, /* number 0/1: a tree node shows its expand button */
   BASIL_PROP_ITEM_IMAGE,    /* number: image index, -1 none */
   BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width */
+  /* Rich edits. Their ALIGNMENT is that of the selection's paragraphs. */
+  BASIL_PROP_RICH_TEXT,     /* text: the whole formatted document, as platform/rich_text.h encodes it */
+  BASIL_PROP_SCROLL_BARS,   /* number: 0 none, 1 horizontal, 2 vertical, 3 both */
+  BASIL_PROP_HIDE_SCROLL_BARS, /* number 0/1: bars show only when the text needs them */
+  BASIL_PROP_WANT_TABS,     /* number 0/1: the tab key types a tab */
   BASIL_PROP_COUNT
 };
 
@@ -225,6 +231,9 @@ enum BasilAction {
   BASIL_ACT_DRAG_MOVE,       /* a control follows the mouse until the button is released */
   BASIL_ACT_SET_GLYPH,       /* text: the bytes of a picture file; empty: no glyph */
   BASIL_ACT_ITEM_AT,         /* a[0], a[1]: x, y in the control; returns the item there, -1 none */
+  BASIL_ACT_SEL_FONT,        /* a rich edit's selection (or, without one, what is typed next) takes a
+                                font: a[0] size in points, a[1] colour, a[2] style bits, a[3] charset,
+                                a[4] pitch; text: the face name */
   BASIL_ACT_COUNT
 };
 

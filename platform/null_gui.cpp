@@ -137,6 +137,7 @@ double MenuHeight(const Node& form) {
 void SetNumber(BasilHandle h, int32_t prop, double value) {
   Node* n = At(h);
   if (!n || !InRange(prop) || prop == BASIL_PROP_SEL_COUNT) return;
+  if (RichSetNumber(*n, prop, value)) return;
   if (prop == BASIL_PROP_ITEM_INDEX && (n->kind == BASIL_KIND_LIST_BOX || n->kind == BASIL_KIND_COMBO_BOX)) {
     // A list selects nothing for a position it does not have; a combo box
     // shows the chosen item as its text.
@@ -158,6 +159,7 @@ void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
   Node* n = At(h);
   if (!n || !InRange(prop)) return;
   std::string text(value.data ? value.data : "", value.size);
+  if (RichSetText(h, *n, prop, text)) return;
   if (prop == BASIL_PROP_TEXT && n->kind == BASIL_KIND_EDIT) {
     // An edit's text as the engine sets it: limited to MaxLength; a change
     // is reported as one by the user would be.
@@ -189,12 +191,14 @@ double GetNumber(BasilHandle h, int32_t prop) {
   if (!n || !InRange(prop)) return 0;
   if (prop == BASIL_PROP_MENU_HEIGHT) return MenuHeight(*n);
   if (prop == BASIL_PROP_SEL_COUNT) return SelectedCount(*n);
+  if (double rich = 0; RichGetNumber(*n, prop, rich)) return rich;
   return n->numbers[prop];
 }
 
 BasilBytes GetText(BasilHandle h, int32_t prop) {
   Node* n = At(h);
   L.out = n && InRange(prop) ? n->texts[prop] : std::string();
+  if (n && RichGetText(*n, prop, L.out)) return {L.out.data(), L.out.size()};
   if (n && prop == BASIL_PROP_SEL_TEXT) {
     const std::string& all = n->texts[BASIL_PROP_TEXT];
     const size_t start = std::min(all.size(), static_cast<size_t>(std::max(0.0, n->numbers[BASIL_PROP_SEL_START])));
@@ -205,7 +209,7 @@ BasilBytes GetText(BasilHandle h, int32_t prop) {
 
 void SetFont(BasilHandle, const BasilFont*) {}
 
-int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, BasilBytes) {
+int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, BasilBytes text) {
   Node* n = At(h);
   if (!n) return 0;
   const int32_t a0 = count > 0 ? a[0] : 0;
@@ -217,6 +221,7 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
       else DrawItems(h);
       break;
     case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;
+    case BASIL_ACT_SEL_FONT: RichSelFont(*n, a, count, text); break;
     case BASIL_ACT_SET_MENU: n->menu = static_cast<BasilHandle>(a0); break;
     case BASIL_ACT_MENU_INSERT: {
       auto& items = n->items;

@@ -167,7 +167,8 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
   switch (n->kind) {
     case BASIL_KIND_LIST_BOX:   // the press chose the row
     case BASIL_KIND_COMBO_BOX:
-    case BASIL_KIND_EDIT: return false;
+    case BASIL_KIND_EDIT:
+    case BASIL_KIND_RICH_EDIT: return false;
     case BASIL_KIND_HEADER: {
       BasilEvent e{};
       e.key = ItemAt(*n, x, y);
@@ -251,6 +252,7 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
       }
       break;
     }
+    case BASIL_KIND_RICH_EDIT: RichKey(h, *n, in); break;
     case BASIL_KIND_BUTTON:
     case BASIL_KIND_CHECK_BOX:
     case BASIL_KIND_RADIO_BUTTON:

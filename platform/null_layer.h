@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gui_abi.h"
+#include "platform/rich_text.h"
 
 namespace basil::nulll {
 
@@ -36,6 +37,9 @@ struct Node {
   bool running = false;
   int64_t due = 0;
   int32_t pressed = -1;             // a header section being resized
+  rich::Document doc;               // a rich edit's text
+  rich::Format typing;              // a rich edit's format for what is typed next
+  bool typingSet = false;           // ... given since the caret last moved
 };
 
 struct NullLayer {
@@ -78,6 +82,16 @@ int32_t SelectedCount(const Node& n);
 
 // Simulated input (null_input.cpp).
 void Simulate(BasilHandle h, const BasilInput* in);
+
+// Rich edits (null_rich.cpp): their text, selection and formats. Each
+// returns false for what is not a rich edit's own.
+bool RichSetText(BasilHandle h, Node& n, int32_t prop, const std::string& text);
+bool RichGetText(Node& n, int32_t prop, std::string& out);
+bool RichSetNumber(Node& n, int32_t prop, double value);
+bool RichGetNumber(const Node& n, int32_t prop, double& out);
+void RichSelFont(Node& n, const int32_t* a, int32_t count, BasilBytes name);
+// A key typed into a rich edit: the character replaces the selection.
+void RichKey(BasilHandle h, Node& n, const BasilInput& in);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gui_abi.h"
+#include "platform/rich_text.h"
 
 namespace {
 
@@ -756,4 +757,61 @@ TEST_F(QtControls, HeaderSectionsAndScrollBoxes) {
   const BasilHandle inner = Child(box, BASIL_KIND_PANEL, 0, 160, 50, 30);
   Input(box, BASIL_IN_CLICK, 10, 15);  // scrolled: the panel lies under the point
   EXPECT_EQ(Kinds(inner).size(), 3u);
+}
+
+// A rich edit keeps the engine's runs and paragraphs as they were given;
+// the selection takes a font and an alignment; text replaces the selection
+// with its line breaks; typing raises the key and change events.
+TEST_F(QtControls, RichEditsKeepRunsParagraphsAndTheSelection) {
+  namespace rich = basil::rich;
+  auto own = [](const char* name, int32_t size, int32_t color, uint8_t style) {
+    rich::Format f;
+    f.own = true;
+    f.name = name, f.size = size, f.color = color, f.style = style;
+    return f;
+  };
+  const BasilHandle form = ShownForm();
+  const BasilHandle edit = Child(form, BASIL_KIND_RICH_EDIT, 10, 10, 200, 100);
+  rich::Document d;
+  d.SetText("Title\r\nplain bold caf\xe9\r\n");
+  d.SetFormat(0, 5, own("Times New Roman", 16, 0x800000, rich::kBold));
+  d.SetFormat(12, 4, own("Arial", 10, 0x0000FF, rich::kUnderline | rich::kStrikeOut));
+  d.SetAlignment(0, 0, rich::kCenter);
+  const std::string encoded = d.Encode();
+  gui->controls.set_text(edit, BASIL_PROP_RICH_TEXT, B(encoded));
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_CHANGE}));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_RICH_TEXT)), encoded);
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "Title\r\nplain bold caf\xe9\r\n");
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_MODIFIED), 0);
+
+  gui->controls.set_number(edit, BASIL_PROP_SEL_START, 6);
+  gui->controls.set_number(edit, BASIL_PROP_SEL_LENGTH, 5);
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_SEL_TEXT)), "plain");
+  const int32_t font[] = {12, 0x00FF00, rich::kItalic, 0, 2};
+  gui->controls.invoke(edit, BASIL_ACT_SEL_FONT, font, 5, B("Courier New"));
+  gui->controls.set_number(edit, BASIL_PROP_ALIGNMENT, rich::kRight);
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_ALIGNMENT), rich::kRight);
+  rich::Document back;
+  ASSERT_TRUE(rich::Document::Decode(Str(gui->controls.get_text(edit, BASIL_PROP_RICH_TEXT)), back));
+  rich::Format courier = own("Courier New", 12, 0x00FF00, rich::kItalic);
+  courier.charset = 0, courier.pitch = 2;
+  EXPECT_EQ(back.FormatAt(7), courier);
+  EXPECT_EQ(back.FormatAt(1), d.FormatAt(1));
+  EXPECT_EQ(back.AlignmentAt(0), rich::kCenter);
+  EXPECT_EQ(back.AlignmentAt(7), rich::kRight);
+
+  // The selection replaced by two lines: the caret follows them.
+  g_events.clear();
+  gui->controls.set_text(edit, BASIL_PROP_SEL_TEXT, B("X\r\nY"));
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_CHANGE}));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "Title\r\nX\r\nY bold caf\xe9\r\n");
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_SEL_START), 9);
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_MODIFIED), 1);
+  g_events.clear();
+  Input(edit, BASIL_IN_KEY, 0, 0, 0, 0, 'Z', "z");
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_KEY_DOWN, BASIL_EV_KEY_PRESS, BASIL_EV_CHANGE, BASIL_EV_KEY_UP}));
+  EXPECT_EQ(Str(gui->controls.get_text(edit, BASIL_PROP_TEXT)), "Title\r\nX\r\nYz bold caf\xe9\r\n");
+  // Positions beyond the text stand at its end.
+  gui->controls.set_number(edit, BASIL_PROP_SEL_START, 1000);
+  EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_SEL_START), 21);
 }

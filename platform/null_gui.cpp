@@ -117,13 +117,13 @@ void GetGeometry(BasilHandle h, int32_t* x, int32_t* y, int32_t* w, int32_t* hh)
 // Images and paint boxes: the engine draws what they show when they paint.
 bool ShowsPicture(int32_t kind) { return kind == BASIL_KIND_IMAGE || kind == BASIL_KIND_PAINT_BOX; }
 
-// Whether `h` is shown on form `form`: it and every parent up to the form
-// visible.
+// Whether `h` is shown on form `form` (0: on any form): it and every
+// parent up to the form visible.
 bool ShownOn(BasilHandle h, BasilHandle form) {
   for (int depth = 0; h && depth < 64; ++depth) {
     const Node* n = At(h);
     if (!n || !n->visible) return false;
-    if (h == form) return true;
+    if (form ? h == form : n->kind == BASIL_KIND_FORM) return true;
     h = n->parent;
   }
   return false;
@@ -240,7 +240,9 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
     case BASIL_ACT_HIDE: SetVisible(h, 0); break;
     case BASIL_ACT_REPAINT:
       if (n->kind == BASIL_KIND_FORM) PaintForm(h);
-      else if (ShowsPicture(n->kind)) Raise(h, BASIL_EV_PAINT);
+      else if (ShowsPicture(n->kind)) {
+        if (ShownOn(h, 0)) Raise(h, BASIL_EV_PAINT);  // hidden ones do not paint
+      }
       else DrawItems(h);
       break;
     case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;

@@ -495,7 +495,7 @@ struct Buffer {
   int32_t w, h;
   std::vector<uint32_t> px;
   Buffer(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * height, 0) {}
-  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0}; }
+  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0, 0}; }
   uint32_t At(int x, int y) const { return px[size_t(y) * w + x] & 0xFFFFFF; }
 };
 
@@ -566,7 +566,7 @@ TEST_F(QtLayer, AFormPaintsItsPictureAfreshOnlyWhenItMust) {
 TEST_F(QtLayer, DocumentsBecomePdfFiles) {
   const BasilHandle doc = gui->raster.begin_document(4961, 7016, 600, B("job"));
   ASSERT_NE(doc, 0u);
-  const BasilSurface page{nullptr, 0, 0, 0, doc};
+  const BasilSurface page{nullptr, 0, 0, 0, doc, 0};
   const BasilCanvasState s = Colours(0, 0xFFFFFF);
   const int32_t at[] = {100, 100};
   gui->raster.draw(&page, &s, BASIL_SHAPE_TEXT, at, 2, B("page"));

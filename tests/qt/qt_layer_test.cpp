@@ -810,11 +810,11 @@ TEST_F(QtControls, OwnerDrawingGoesThroughThePainterLentForTheEvent) {
 TEST_F(QtControls, PaintBoxesPaintTheirPictureAfterEachPaintEvent) {
   const BasilHandle form = ShownForm();
   const BasilHandle box = Child(form, BASIL_KIND_PAINT_BOX, 10, 10, 30, 20);
-  std::vector<uint32_t> picture(30 * 20, 0x0000FF);  // blue
+  std::vector<uint32_t> picture(30 * 20, 0xFF0000FF);  // blue, opaque as the engine writes it
   const BasilSurface s{picture.data(), 30, 20, 30, 0, 0};
   gui->raster.attach(box, &s);
   g_answer = [&](BasilHandle h, int kind, BasilEvent*) {
-    if (h == box && kind == BASIL_EV_PAINT) picture[0] = 0x00FF00;  // the handler draws
+    if (h == box && kind == BASIL_EV_PAINT) picture[0] = 0xFF00FF00;  // the handler draws
     return 0;
   };
   gui->controls.invoke(box, BASIL_ACT_REPAINT, nullptr, 0, B(""));

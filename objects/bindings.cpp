@@ -12,7 +12,9 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
     kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
     kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding,
-    kRichEditBinding;
+    kRichEditBinding,
+    kImageBinding,
+    kPaintBoxBinding;
 
 namespace {
 
@@ -26,6 +28,8 @@ const ClassBinding* const kBindings[] = {
     &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
     &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,
     &kRichEditBinding,
+    &kImageBinding,
+    &kPaintBoxBinding,
 };
 
 struct ByCode {

@@ -74,11 +74,25 @@ BasilCanvasState Canvas::LayerState() const {
   return s;
 }
 
-bool Canvas::Target(Runtime& rt, BasilSurface* surface) {
+bool Canvas::PaintedOnly(Runtime& rt, BasilSurface* surface) {
   if (const BasilHandle document = Document(rt)) {
-    *surface = BasilSurface{nullptr, 0, 0, 0, document};
+    *surface = BasilSurface{nullptr, 0, 0, 0, document, 0};
     return true;
   }
+  if (const BasilHandle lender = Lender(rt)) {
+    *surface = BasilSurface{nullptr, 0, 0, 0, 0, lender};
+    return true;
+  }
+  return false;
+}
+
+Picture* Canvas::OwnPixels(Runtime& rt) {
+  BasilSurface painted;
+  return PaintedOnly(rt, &painted) ? nullptr : Pixels(rt);
+}
+
+bool Canvas::Target(Runtime& rt, BasilSurface* surface) {
+  if (PaintedOnly(rt, surface)) return true;
   Picture* picture = Pixels(rt);
   if (!picture || picture->Empty()) return false;
   *surface = picture->Surface();
@@ -90,7 +104,7 @@ void Canvas::Shape(Runtime& rt, int shape, std::initializer_list<int32_t> number
   if (!Target(rt, &surface)) return;
   const BasilCanvasState state = LayerState();
   Layer(rt).raster.draw(&surface, &state, shape, numbers.begin(), static_cast<int32_t>(numbers.size()), Bytes(text));
-  if (!surface.document) Changed(rt, area);
+  if (surface.pixels) Changed(rt, area);
 }
 
 void Canvas::TextOut(Runtime& rt, int32_t x, int32_t y, std::string_view text, int32_t colour, int32_t background) {
@@ -134,7 +148,7 @@ void Canvas::Line(Runtime& rt, int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
 void Canvas::Paint(Runtime& rt, int32_t x, int32_t y, int32_t fill, int32_t surface) {
   const int32_t kept = brushColor;
   SetBrushColor(fill);
-  if (Picture* picture = Document(rt) ? nullptr : Pixels(rt)) {
+  if (Picture* picture = OwnPixels(rt)) {
     FloodFill(picture->View(), x, y, PixelOf(CanvasColour(surface)), PixelOf(CanvasColour(fill)));
     Changed(rt, Rect{0, 0, picture->Width(), picture->Height()});
   }
@@ -172,8 +186,8 @@ void Canvas::RoundRect(Runtime& rt, int32_t x1, int32_t y1, int32_t x2, int32_t 
 
 void Canvas::CopyPicture(Runtime& rt, Rect to, const Picture& picture, Rect from, int64_t transparent) {
   if (picture.Empty()) return;
-  if (const BasilHandle document = Document(rt)) {
-    const BasilSurface target{nullptr, 0, 0, 0, document}, source = picture.Surface();
+  if (BasilSurface target; PaintedOnly(rt, &target)) {
+    const BasilSurface source = picture.Surface();
     const Rect d = Near(to), s = Near(from);
     const int32_t rects[8] = {s.l, s.t, s.r, s.b, d.l, d.t, d.r, d.b};
     Layer(rt).raster.draw_picture(&target, &source, rects);
@@ -197,7 +211,7 @@ void Canvas::CopyPicture(Runtime& rt, Rect to, const Picture& picture, Rect from
 }
 
 void Canvas::CopyRect(Runtime& rt, Rect to, Canvas& source, Rect from) {
-  const Picture* picture = source.Document(rt) ? nullptr : source.Pixels(rt);
+  const Picture* picture = source.OwnPixels(rt);
   if (picture) CopyPicture(rt, to, *picture, from, -1);
 }
 
@@ -213,8 +227,9 @@ void Canvas::StretchDraw(Runtime& rt, Rect to, const PictureSource& p) {
 }
 
 void Canvas::SetPixel(Runtime& rt, int32_t x, int32_t y, int32_t colour) {
-  if (Document(rt)) {
-    // A printed page has no pixels to set: a one-pixel fill stands in.
+  if (BasilSurface painted; PaintedOnly(rt, &painted)) {
+    // A printed page or a lent painter has no pixels to set: a one-pixel
+    // fill stands in.
     const int32_t brush = brushColor;
     const uint8_t style = brushStyle;
     brushColor = colour, brushStyle = kBrushSolid;
@@ -231,7 +246,7 @@ void Canvas::SetPixel(Runtime& rt, int32_t x, int32_t y, int32_t colour) {
 }
 
 int32_t Canvas::GetPixel(Runtime& rt, int32_t x, int32_t y) {
-  Picture* picture = Document(rt) ? nullptr : Pixels(rt);
+  Picture* picture = OwnPixels(rt);
   if (!picture) return -1;
   const PixelView v = picture->View();
   return v.Contains(x, y) ? ColourOf(v.Get(x, y)) : -1;
@@ -241,7 +256,7 @@ void Canvas::Rotate(Runtime& rt, double xc, double yc, double degrees, Picture& 
   int32_t w = 0, h = 0;
   OwnerSize(&w, &h);
   scratch.Resize(w, h, 0);
-  Picture* picture = Document(rt) ? nullptr : Pixels(rt);
+  Picture* picture = OwnPixels(rt);
   if (!picture) return;
   basil::Rotate(picture->View(), scratch.View(), xc, yc, degrees);
   Draw(rt, 0, 0, PictureSource{&scratch, -1});

@@ -54,6 +54,9 @@ class Canvas {
   // The printed document drawn on instead, 0 for none. The printer fails
   // here when no job is open.
   virtual BasilHandle Document(Runtime& rt) { return 0; }
+  // The control whose owner-draw painter draws instead, 0 for none: the
+  // canvas of a list, combo box or header while its draw event runs.
+  virtual BasilHandle Lender(Runtime& rt) { return 0; }
   // Drawing changed `area` of the picture (a form shows it).
   virtual void Changed(Runtime& rt, Rect area) {}
   // The owner's size, which Rotate works in.
@@ -87,6 +90,11 @@ class Canvas {
 
  private:
   bool Target(Runtime& rt, BasilSurface* surface);
+  // A target the layer paints without pixels of the engine's (a printed
+  // page, a lent painter): true with its surface.
+  bool PaintedOnly(Runtime& rt, BasilSurface* surface);
+  // The picture drawn on, nullptr when the target has no pixels to read.
+  Picture* OwnPixels(Runtime& rt);
   void Shape(Runtime& rt, int shape, std::initializer_list<int32_t> numbers, std::string_view text, Rect area);
   void CopyPicture(Runtime& rt, Rect to, const Picture& picture, Rect from, int64_t transparent);
 };

@@ -12,6 +12,7 @@
 #include "objects/controls.h"
 #include "objects/font_members.h"
 #include "objects/header_sections.h"
+#include "objects/lent_canvas.h"
 #include "objects/rectangles.h"
 
 namespace basil {
@@ -22,7 +23,9 @@ using enum Opd;
 struct Header : Control {
   explicit Header(int32_t index) : Control(kHeader, index) { align = 1; }
   std::vector<HeaderSection> sections;
-  int32_t copyMode = 0x00CC0020;
+  LentCanvas canvas{*this};
+
+  Canvas* GetCanvas() override { return canvas.Current(); }
 
   bool Valid(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(sections.size()); }
   void Show(int32_t i);
@@ -78,6 +81,8 @@ void Header::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       rect.fields[0] = e.x, rect.fields[1] = e.y, rect.fields[2] = e.x + e.w, rect.fields[3] = e.y + e.h;
       EventArgs a(rt);
       a.Num(e.key).Num(e.button ? 1 : 0).Ref(kRectangle, kEventRectangle);
+      canvas.Prepare(false);
+      LentCanvas::Lending lend(canvas);
       Fire(rt, *this, kOnDrawSection, a);
       e.answer = 1;
       return;
@@ -152,9 +157,6 @@ void ClearSections(MemberCall& c) {
   Layer(c.rt).controls.item_clear(c.self.handle);
 }
 
-void SetCopyMode(MemberCall& c) { H(c).copyMode = c.Int(0); }
-void GetCopyMode(MemberCall& c) { c.Push(H(c).copyMode); }
-
 constexpr Member kRows[] = {
     Vocab(0, V::kLeft),
     Vocab(1, V::kHeight),
@@ -193,7 +195,7 @@ constexpr Member kRows[] = {
     CanvasMember(CanvasOp::kPset, 34),
     CanvasMember(CanvasOp::kPixel, 35),
     CanvasMember(CanvasOp::kDraw, 36),
-    Prop(37, "copymode", kNum, SetCopyMode, GetCopyMode),
+    CanvasMember(CanvasOp::kCopyMode, 37),
     CanvasMember(CanvasOp::kCopyRect, 38),
     CanvasMember(CanvasOp::kStretchDraw, 39),
     CanvasMember(CanvasOp::kTextRect, 40),

@@ -89,7 +89,11 @@ void ItemsControl::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
   if (GuardsOwnerDraw()) rt.ownerDrawBusy = true;
   EventArgs args(rt);
   args.Num(e.key).Num(e.button ? 0 : 1).Ref(kRectangle, kEventRectangle);
-  Fire(rt, *this, kOnDrawItem, args);
+  canvas.Prepare(e.button != 0);
+  {
+    LentCanvas::Lending lend(canvas);
+    Fire(rt, *this, kOnDrawItem, args);
+  }
   if (GuardsOwnerDraw()) rt.ownerDrawBusy = false;
   e.answer = 1;
 }

@@ -7,6 +7,7 @@
 
 #include "objects/control_members.h"
 #include "objects/item_lists.h"
+#include "objects/lent_canvas.h"
 
 namespace basil {
 
@@ -16,6 +17,9 @@ struct ItemsControl : Control {
   bool sorted = false;
   uint8_t style = 0;
   int32_t itemHeight = 13;
+  LentCanvas canvas{*this};
+
+  Canvas* GetCanvas() override { return canvas.Current(); }
 
   // Whether each item gets its own height from the measure-item handler.
   virtual bool VariableHeights() const { return false; }

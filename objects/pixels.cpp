@@ -80,7 +80,7 @@ void Picture::Fill(uint32_t pixel) { std::fill(pixels_.begin(), pixels_.end(), p
 PixelView Picture::View() { return PixelView{pixels_.data(), width_, height_, width_}; }
 
 BasilSurface Picture::Surface() const {
-  return BasilSurface{const_cast<uint32_t*>(pixels_.data()), width_, height_, width_, 0};
+  return BasilSurface{const_cast<uint32_t*>(pixels_.data()), width_, height_, width_, 0, 0};
 }
 
 }  // namespace basil

@@ -62,6 +62,8 @@ enum BasilKind {
   BASIL_KIND_GLASS_FRAME,   /* a translucent colour over its parent */
   BASIL_KIND_TREE_VIEW,     /* nodes (items) of the engine; see the item calls */
   BASIL_KIND_RICH_EDIT,     /* multi-line formatted text; positions count a line break as one */
+  BASIL_KIND_IMAGE,         /* shows the picture the engine attaches; no window of its own */
+  BASIL_KIND_PAINT_BOX,     /* as the image; the engine draws its picture in BASIL_EV_PAINT */
   BASIL_KIND_COUNT
 };
 
@@ -176,6 +178,10 @@ typedef struct BasilSurface {
   uint32_t* pixels;
   int32_t width, height, stride;
   BasilHandle document;
+  /* Not 0 (and document 0): draw with the painter that control `lent`
+   * lends while it raises a draw-item or draw-section event; nothing is
+   * drawn when it lends none. The pixel fields are unused. */
+  BasilHandle lent;
 } BasilSurface;
 
 /* How a canvas draws: colours 0x00BBGGRR. */

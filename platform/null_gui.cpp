@@ -114,13 +114,39 @@ void GetGeometry(BasilHandle h, int32_t* x, int32_t* y, int32_t* w, int32_t* hh)
   *x = n ? n->x : 0, *y = n ? n->y : 0, *w = n ? n->w : 0, *hh = n ? n->h : 0;
 }
 
+// Images and paint boxes: the engine draws what they show when they paint.
+bool ShowsPicture(int32_t kind) { return kind == BASIL_KIND_IMAGE || kind == BASIL_KIND_PAINT_BOX; }
+
+// Whether `h` is shown on form `form` (0: on any form): it and every
+// parent up to the form visible.
+bool ShownOn(BasilHandle h, BasilHandle form) {
+  for (int depth = 0; h && depth < 64; ++depth) {
+    const Node* n = At(h);
+    if (!n || !n->visible) return false;
+    if (form ? h == form : n->kind == BASIL_KIND_FORM) return true;
+    h = n->parent;
+  }
+  return false;
+}
+
+// A form paints, then the images and paint boxes shown on it paint over
+// it, as a toolkit paints a window's children after the window.
+void PaintForm(BasilHandle form) {
+  Raise(form, BASIL_EV_PAINT);
+  // A handler may make objects (the table grows): walk it by position.
+  for (size_t i = 1; i < L.nodes.size() && !L.stop; ++i) {
+    const auto h = static_cast<BasilHandle>(i);
+    if (ShowsPicture(L.nodes[i].kind) && ShownOn(h, form)) Raise(h, BASIL_EV_PAINT);
+  }
+}
+
 void SetVisible(BasilHandle h, int32_t visible) {
   Node* n = At(h);
   if (!n || n->visible == (visible != 0)) return;
   n->visible = visible != 0;
   if (n->visible && n->kind == BASIL_KIND_FORM) {
     Raise(h, BASIL_EV_SHOW);
-    Raise(h, BASIL_EV_PAINT);
+    PaintForm(h);
   }
 }
 
@@ -217,7 +243,10 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
     case BASIL_ACT_SHOW: SetVisible(h, 1); break;
     case BASIL_ACT_HIDE: SetVisible(h, 0); break;
     case BASIL_ACT_REPAINT:
-      if (n->kind == BASIL_KIND_FORM) Raise(h, BASIL_EV_PAINT);
+      if (n->kind == BASIL_KIND_FORM) PaintForm(h);
+      else if (ShowsPicture(n->kind)) {
+        if (ShownOn(h, 0)) Raise(h, BASIL_EV_PAINT);  // hidden ones do not paint
+      }
       else DrawItems(h);
       break;
     case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;

@@ -13,7 +13,9 @@ namespace basil::nulll {
 namespace {
 
 bool Windowless(int32_t kind) {
-  return kind == BASIL_KIND_LABEL || kind == BASIL_KIND_SPEED_BUTTON || kind == BASIL_KIND_SPLITTER;
+  return kind == BASIL_KIND_LABEL || kind == BASIL_KIND_SPEED_BUTTON || kind == BASIL_KIND_SPLITTER ||
+         kind == BASIL_KIND_IMAGE ||
+         kind == BASIL_KIND_PAINT_BOX;
 }
 
 // The shown control at (x, y) of `h`'s client area, with the point made

@@ -18,6 +18,7 @@
 #include "platform/qt/api.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/layer.h"
+#include "platform/qt/owner_draw.h"
 #include "platform/qt/painting.h"
 
 namespace basil::qtl {
@@ -119,6 +120,7 @@ void EndCached() {
 
 QPainter* PainterOn(const BasilSurface& s) {
   if (s.document) return DocumentPainter(s.document);
+  if (s.lent) return LentPainter(s.lent);
   if (!s.pixels || s.width <= 0 || s.height <= 0 || s.stride < s.width) return nullptr;
   Cached& c = Cache();
   if (c.painter && c.pixels == s.pixels && c.width == s.width && c.height == s.height && c.stride == s.stride)

@@ -33,6 +33,8 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeSpeedButton, MakeListBox,     MakeComboBox,  MakeGroupBox,  MakeScrollBox,  MakeSplitter,
     MakeHeader,    MakeGlassFrame,    MakeTreeView,
     MakeRichEdit,
+    MakeImage,
+    MakePaintBox,
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "platform/qt/painting.h"
+
 namespace basil::qtl {
 namespace {
 
@@ -17,6 +19,9 @@ BorrowedPainter::BorrowedPainter(BasilHandle handle, QPainter* painter) : handle
 }
 
 BorrowedPainter::~BorrowedPainter() {
+  // The painter's state is the lender's again: what the canvases gave it
+  // is forgotten.
+  PainterReset(Lent()[handle_]);
   if (previous_) Lent()[handle_] = previous_;
   else Lent().erase(handle_);
 }

@@ -496,7 +496,7 @@ struct Buffer {
   int32_t w, h;
   std::vector<uint32_t> px;
   Buffer(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * height, 0) {}
-  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0}; }
+  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0, 0}; }
   uint32_t At(int x, int y) const { return px[size_t(y) * w + x] & 0xFFFFFF; }
 };
 
@@ -567,7 +567,7 @@ TEST_F(QtLayer, AFormPaintsItsPictureAfreshOnlyWhenItMust) {
 TEST_F(QtLayer, DocumentsBecomePdfFiles) {
   const BasilHandle doc = gui->raster.begin_document(4961, 7016, 600, B("job"));
   ASSERT_NE(doc, 0u);
-  const BasilSurface page{nullptr, 0, 0, 0, doc};
+  const BasilSurface page{nullptr, 0, 0, 0, doc, 0};
   const BasilCanvasState s = Colours(0, 0xFFFFFF);
   const int32_t at[] = {100, 100};
   gui->raster.draw(&page, &s, BASIL_SHAPE_TEXT, at, 2, B("page"));
@@ -814,4 +814,72 @@ TEST_F(QtControls, RichEditsKeepRunsParagraphsAndTheSelection) {
   // Positions beyond the text stand at its end.
   gui->controls.set_number(edit, BASIL_PROP_SEL_START, 1000);
   EXPECT_EQ(gui->controls.get_number(edit, BASIL_PROP_SEL_START), 21);
+}
+
+// A picture of control `h` as 0x00RRGGBB pixels (through a PNG file).
+struct Grabbed {
+  int32_t w = 0, h = 0;
+  std::vector<uint32_t> px;
+  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFF; }
+};
+
+Grabbed GrabOf(const BasilGui* gui, BasilHandle h) {
+  Grabbed g;
+  const std::string file = testing::TempDir() + "/grabbed.png";
+  if (gui->controls.grab(h, B(file)) != 0) return g;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  const uint32_t* pixels = nullptr;
+  if (gui->raster.decode(B(bytes), &g.w, &g.h, &pixels) != 0) return g;
+  g.px.assign(pixels, pixels + static_cast<size_t>(g.w) * g.h);
+  return g;
+}
+
+TEST_F(QtControls, OwnerDrawingGoesThroughThePainterLentForTheEvent) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle list = Child(form, BASIL_KIND_LIST_BOX, 10, 10, 120, 100);
+  gui->controls.set_number(list, BASIL_PROP_STYLE, 1);
+  gui->controls.set_number(list, BASIL_PROP_ITEM_HEIGHT, 20);
+  for (const char* s : {"a", "b"}) gui->controls.item_insert(list, -1, -1, B(s));
+  BasilCanvasState red{};
+  red.pen_width = 1;
+  red.pen_mode = 4;
+  red.brush_color = 0x0000FF;
+  const BasilSurface lent{nullptr, 0, 0, 0, 0, list};
+  // Outside the event nothing is lent: nothing is drawn, nothing breaks.
+  const int32_t everywhere[4] = {0, 0, 120, 100};
+  gui->raster.draw(&lent, &red, BASIL_SHAPE_FILL, everywhere, 4, B(""));
+  const BasilGui* g = gui;
+  g_answer = [&](BasilHandle, int kind, BasilEvent* e) {
+    if (kind != BASIL_EV_DRAW_ITEM || e->key != 1) return 0;
+    const int32_t item[4] = {e->x, e->y, e->x + e->w, e->y + e->h};
+    g->raster.draw(&lent, &red, BASIL_SHAPE_FILL, item, 4, B(""));
+    e->answer = 1;
+    return 0;
+  };
+  const Grabbed shot = GrabOf(gui, list);
+  ASSERT_GT(shot.w, 60);
+  ASSERT_GT(shot.h, 50);
+  EXPECT_EQ(shot.At(40, 30), 0xFF0000u);  // the second item, drawn by the canvas
+  EXPECT_NE(shot.At(40, 10), 0xFF0000u);  // the first, drawn by the layer
+}
+
+TEST_F(QtControls, PaintBoxesPaintTheirPictureAfterEachPaintEvent) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle box = Child(form, BASIL_KIND_PAINT_BOX, 10, 10, 30, 20);
+  std::vector<uint32_t> picture(30 * 20, 0xFF0000FF);  // blue, opaque as the engine writes it
+  const BasilSurface s{picture.data(), 30, 20, 30, 0, 0};
+  gui->raster.attach(box, &s);
+  g_answer = [&](BasilHandle h, int kind, BasilEvent*) {
+    if (h == box && kind == BASIL_EV_PAINT) picture[0] = 0xFF00FF00;  // the handler draws
+    return 0;
+  };
+  gui->controls.invoke(box, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  EXPECT_EQ(Kinds(box), (std::vector<int>{BASIL_EV_PAINT}));
+  const Grabbed shot = GrabOf(gui, box);
+  ASSERT_EQ(shot.w, 30);
+  EXPECT_EQ(shot.At(0, 0), 0x00FF00u);
+  EXPECT_EQ(shot.At(29, 19), 0x0000FFu);
+  gui->raster.forget(picture.data());
 }

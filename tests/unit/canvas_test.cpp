@@ -23,7 +23,7 @@ struct Grid {
       for (const char* c = r; *c; ++c) px.push_back(*c == '.' ? 0 : uint32_t(*c));
   }
   PixelView View() { return PixelView{px.data(), w, h, w}; }
-  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0}; }
+  BasilSurface Surface() { return BasilSurface{px.data(), w, h, w, 0, 0}; }
   uint32_t At(int x, int y) const { return px[size_t(y) * w + x] & kPixelMask; }
   std::string Text() const {
     std::string s;

@@ -146,6 +146,8 @@ enum BasilProp {
   BASIL_PROP_ITEM_HAS_CHILDREN, /* number 0/1: a tree node shows its expand button */
   BASIL_PROP_ITEM_IMAGE,    /* number: image index, -1 none */
   BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width */
+  BASIL_PROP_ITEM_SELECTED_IMAGE, /* number: a tree node's image while selected, -1 none */
+  BASIL_PROP_ITEM_STATE_IMAGE,    /* number: a tree node's state image (of the state images), -1 none */
   BASIL_PROP_COUNT
 };
 
@@ -225,6 +227,9 @@ enum BasilAction {
   BASIL_ACT_DRAG_MOVE,       /* a control follows the mouse until the button is released */
   BASIL_ACT_SET_GLYPH,       /* text: the bytes of a picture file; empty: no glyph */
   BASIL_ACT_ITEM_AT,         /* a[0], a[1]: x, y in the control; returns the item there, -1 none */
+  BASIL_ACT_SET_IMAGES,      /* a tree's pictures: a[0]: 0 node images, 1 state images; a[1], a[2]:
+                                width, height (0: no list); a[3]: count; text: each picture's
+                                0xAARRGGBB pixels (alpha 0: left out), rows top first, one after another */
   BASIL_ACT_COUNT
 };
 
@@ -235,7 +240,8 @@ enum BasilEventKind {
   BASIL_EV_MOUSE_DOWN,   /* x, y, button, shift */
   BASIL_EV_MOUSE_UP,     /* x, y, button, shift */
   BASIL_EV_MOUSE_MOVE,   /* x, y, shift */
-  BASIL_EV_KEY_DOWN,     /* key = virtual-key code, shift */
+  BASIL_EV_KEY_DOWN,     /* key = virtual-key code, shift; answer: 1 when the engine used the key (Enter or
+                            Esc pressed a button): no KEY_PRESS follows and the control does nothing with it */
   BASIL_EV_KEY_UP,
   BASIL_EV_KEY_PRESS,    /* key = code page 1252 character */
   BASIL_EV_RESIZE,       /* x, y, w, h: the new geometry (user or window manager) */

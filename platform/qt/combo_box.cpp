@@ -30,6 +30,7 @@ class ComboWidget final : public QComboBox {
   using QComboBox::QComboBox;
   void setSimple(bool simple) {
     simple_ = simple;
+    if (lineEdit()) lineEdit()->installEventFilter(this);
     placeEdit();
     update();
   }
@@ -137,18 +138,19 @@ class ComboBox final : public Control, public ItemLook {
   void applyStyle(double style) {
     Applying a(*this);
     const bool editable = static_cast<int>(style) <= 1;
+    if (editable != combo()->isEditable()) {
+      const QString text = combo()->currentText();
+      combo()->setEditable(editable);
+      if (QLineEdit* edit = combo()->lineEdit()) {
+        edit->setText(text);
+        applyMaxLength(props_.stored(BASIL_PROP_MAX_LENGTH));
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { reportChange(); });
+      }
+      watchInput();
+    }
     combo_->setSimple(simple());
     list_->setVisible(simple());
     layoutParts();
-    if (editable == combo()->isEditable()) return;
-    const QString text = combo()->currentText();
-    combo()->setEditable(editable);
-    if (QLineEdit* edit = combo()->lineEdit()) {
-      edit->setText(text);
-      applyMaxLength(props_.stored(BASIL_PROP_MAX_LENGTH));
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { reportChange(); });
-    }
-    watchInput();
   }
   void applyMaxLength(double max) {
     if (QLineEdit* edit = combo()->lineEdit()) edit->setMaxLength(max > 0 ? static_cast<int>(max) : 32767);

@@ -198,6 +198,7 @@ class TreeView final : public Control {
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     for (int i = 0; i < count && text.data && (static_cast<size_t>(i) + 1) * bytes <= text.size; ++i) {
       QImage image(w, h, QImage::Format_ARGB32);
+      if (image.isNull() || image.bytesPerLine() != w * 4) break;
       std::memcpy(image.bits(), text.data + static_cast<size_t>(i) * bytes, bytes);
       list.pictures.push_back(image);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -34,14 +35,16 @@ class TreeView;
 
 // Draws each row with the node's images before its text (the state image,
 // then the image, or the selected image while the node is selected) and
-// the selection as the class library shows it while the tree has no
-// focus: hidden, or in the button face colour.
+// the selection behind the text only, as the class library shows it; while
+// the tree has no focus the selection is hidden, or shown in the button
+// face colour.
 class RowDelegate final : public QStyledItemDelegate {
  public:
   RowDelegate(TreeView& view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
   }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -59,6 +62,15 @@ class Tree final : public QTreeWidget {
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  // The selection looks otherwise with and without the focus.
+  void focusInEvent(QFocusEvent* event) override {
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
+  }
 
  private:
   TreeView& view_;
@@ -73,6 +85,7 @@ class TreeView final : public Control {
     tree()->setItemDelegate(new RowDelegate(*this, tree()));
     tree()->setExpandsOnDoubleClick(true);
     tree()->setIndentation(19);
+    tree()->setSelectionBehavior(QAbstractItemView::SelectItems);
     applyReadOnly(0);
     QObject::connect(tree(), &QTreeWidget::currentItemChanged, tree(), [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
       if (applying_) return;
@@ -331,15 +344,31 @@ void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     option->decorationSize = picture.size();
     option->features |= QStyleOptionViewItem::HasDecoration;
   }
-  if (!selected || view_.tree()->hasFocus()) return;
-  if (view_.hideSelection()) {
-    option->state &= ~QStyle::State_Selected;
-  } else {
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-      option->palette.setColor(group, QPalette::Highlight, QColor(192, 192, 192));
-      option->palette.setColor(group, QPalette::HighlightedText, QColor(0, 0, 0));
+}
+
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  const bool selected = item.state & QStyle::State_Selected;
+  item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+  if (selected) {
+    QColor back, text;
+    if (view_.tree()->hasFocus()) {
+      back = item.palette.color(QPalette::Active, QPalette::Highlight);
+      text = item.palette.color(QPalette::Active, QPalette::HighlightedText);
+    } else if (!view_.hideSelection()) {
+      back = QColor(192, 192, 192);
+      text = QColor(0, 0, 0);
+    }
+    if (back.isValid()) {
+      const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+      const int width = std::min(room.width(), item.fontMetrics.horizontalAdvance(item.text) + 6);
+      painter->fillRect(QRect(room.left(), room.top(), width, room.height()), back);
+      item.palette.setColor(QPalette::Text, text);
     }
   }
+  style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
 }
 
 // Each level of indentation is a column; the node's own column (the
@@ -352,6 +381,8 @@ void Tree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex&
   const int midY = rect.top() + rect.height() / 2;
   auto hasNext = [](const QModelIndex& i) { return i.sibling(i.row() + 1, 0).isValid(); };
   painter->save();
+  // The selection shows behind the text only, never here.
+  painter->fillRect(rect, palette().color(QPalette::Base));
   QPen dotted(QColor(128, 128, 128), 0);
   dotted.setDashPattern({1, 1});
   painter->setPen(dotted);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -62,6 +63,10 @@ class Tree final : public QTreeWidget {
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  // Without buttons there is nothing to click beside a node: a press
+  // there opens or closes nothing (Qt's tree would).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   // The selection looks otherwise with and without the focus.
   void focusInEvent(QFocusEvent* event) override {
     QTreeWidget::focusInEvent(event);
@@ -369,6 +374,16 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     }
   }
   style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+}
+
+void Tree::mousePressEvent(QMouseEvent* event) {
+  if (view_.showButtons()) return QTreeWidget::mousePressEvent(event);
+  QAbstractItemView::mousePressEvent(event);
+}
+
+void Tree::mouseReleaseEvent(QMouseEvent* event) {
+  if (view_.showButtons()) return QTreeWidget::mouseReleaseEvent(event);
+  QAbstractItemView::mouseReleaseEvent(event);
 }
 
 // Each level of indentation is a column; the node's own column (the

@@ -810,3 +810,16 @@ TEST_F(QtControls, TreeImagesTakeOnlyTheBytesGiven) {
   }
   EXPECT_EQ(gui->controls.item_number(tree, 0, BASIL_PROP_ITEM_IMAGE), 1);
 }
+
+TEST_F(QtControls, ANodeWithoutAButtonHasNothingToClickBesideIt) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle tree = Child(form, BASIL_KIND_TREE_VIEW, 10, 10, 150, 150);
+  gui->controls.item_insert(tree, -1, -1, B("a"));
+  gui->controls.item_insert(tree, -1, 0, B("a1"));
+  gui->controls.set_number(tree, BASIL_PROP_SHOW_BUTTONS, 0);
+  Input(tree, BASIL_IN_CLICK, 11, 9);  // where the button would be
+  EXPECT_EQ(First(BASIL_EV_EXPAND), nullptr);
+  gui->controls.set_number(tree, BASIL_PROP_SHOW_BUTTONS, 1);
+  Input(tree, BASIL_IN_CLICK, 11, 9);
+  EXPECT_NE(First(BASIL_EV_EXPAND), nullptr);
+}

@@ -1,6 +1,9 @@
 // Edit boxes (class 35): one-line edits with the class library's edit
 // masks (objects/edit_mask.h). The layer holds the text as shown; the
 // program's Text is derived from it through the mask.
+#include <algorithm>
+#include <cstdint>
+
 #include "objects/align.h"
 #include "objects/control_members.h"
 #include "objects/controls.h"
@@ -38,8 +41,9 @@ void Edit::FitHeight() {
   const BasilFont f = font.ForLayer();
   int32_t w = 0, h = 0;
   gui->raster.text_extent(&f, Bytes("0"), &w, &h);
-  if (h + 8 == height) return;
-  SetBounds(left, top, width, h + 8);
+  const int32_t fitted = static_cast<int32_t>(std::min<int64_t>(int64_t{h} + 8, INT32_MAX));
+  if (fitted == height) return;
+  SetBounds(left, top, width, fitted);
   if (parent && align) AlignChildren(*parent);
 }
 

@@ -146,9 +146,9 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
       // The simple style's list lies below its edit (the item height and
       // the edit's frame) inside a frame of two pixels.
       if (n->numbers[BASIL_PROP_STYLE] == 1 && !twice) {
-        const auto itemHeight = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_HEIGHT]);
-        const int32_t listTop = itemHeight + 8 + 2;
-        if (y >= listTop && itemHeight > 0) ChooseRow(h, ItemAt(*n, x, y - listTop));
+        const auto itemHeight = static_cast<int64_t>(n->numbers[BASIL_PROP_ITEM_HEIGHT]);
+        const int64_t listTop = itemHeight + 8 + 2;
+        if (y >= listTop && itemHeight > 0) ChooseRow(h, ItemAt(*n, x, static_cast<int32_t>(y - listTop)));
       }
       break;
     case BASIL_KIND_HEADER:

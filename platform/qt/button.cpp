@@ -1,5 +1,7 @@
 // Bitmap buttons: a push button with an optional glyph. A click reaches
 // the engine from the button's own click (mouse or keyboard).
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -68,8 +70,9 @@ class Button final : public Control {
     button()->layout = static_cast<int>(layout);
     button()->update();
   }
+  // Far beyond any button's size, so that placing stays in range.
   void applySpacing(double spacing) {
-    button()->spacing = static_cast<int>(spacing);
+    button()->spacing = static_cast<int>(std::clamp(spacing, -32768.0, 32767.0));
     button()->update();
   }
 

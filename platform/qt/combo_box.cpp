@@ -124,7 +124,7 @@ class ComboBox final : public Control, public ItemLook {
       combo_->setGeometry(all);
       return;
     }
-    const int edit = std::min(all.height(), static_cast<int>(props_.stored(BASIL_PROP_ITEM_HEIGHT)) + 8);
+    const int edit = static_cast<int>(std::min<double>(all.height(), props_.stored(BASIL_PROP_ITEM_HEIGHT) + 8));
     combo_->setGeometry(0, 0, all.width(), edit);
     list_->setGeometry(0, edit, all.width(), std::max(0, all.height() - edit));
   }

@@ -1,6 +1,8 @@
 // Speed buttons: flat tool buttons without a window or the focus in the
 // class library. Whether one is down is the engine's (group index, all up):
 // a click only reports, and the engine sets DOWN.
+#include <algorithm>
+
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
@@ -62,8 +64,9 @@ class SpeedButton final : public Control {
     button()->layout = static_cast<int>(layout);
     button()->update();
   }
+  // Far beyond any button's size, so that placing stays in range.
   void applySpacing(double spacing) {
-    button()->spacing = static_cast<int>(spacing);
+    button()->spacing = static_cast<int>(std::clamp(spacing, -32768.0, 32767.0));
     button()->update();
   }
 

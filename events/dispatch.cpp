@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/startup.h"
 #include "interp/calls.h"
+#include "objects/dialog_keys.h"
 #include "objects/object.h"
 #include "objects/registry.h"
 
@@ -137,7 +138,12 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
       rt.mouseBusy = false;
       return;
     }
-    case BASIL_EV_KEY_DOWN: Key(rt, o, kOnKeyDown, e); return;
+    case BASIL_EV_KEY_DOWN:
+      // Enter and Esc the control keeps press the form's default or
+      // cancel button; the layer then does nothing more with the key.
+      Key(rt, o, kOnKeyDown, e);
+      if (PressDialogKey(rt, o, e.key & 0xFFFF, e.shift)) e.answer = 1;
+      return;
     case BASIL_EV_KEY_UP: Key(rt, o, kOnKeyUp, e); return;
     case BASIL_EV_KEY_PRESS: Key(rt, o, kOnKeyPress, e); return;
     case BASIL_EV_HINT: {

@@ -40,6 +40,10 @@ struct BitBtn : Control {
 
   void OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) override;
   void Clicked(Runtime& rt);
+  bool IsPushButton() const override { return true; }
+  bool IsDefaultButton() const override { return isDefault; }
+  bool IsCancelButton() const override { return cancel; }
+  void PressByKey(Runtime& rt) override { Clicked(rt); }
 };
 
 // A click: a close button closes its form instead; any other button gives

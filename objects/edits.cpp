@@ -1,6 +1,10 @@
 // Edit boxes (class 35): one-line edits with the class library's edit
 // masks (objects/edit_mask.h). The layer holds the text as shown; the
 // program's Text is derived from it through the mask.
+#include <algorithm>
+#include <cstdint>
+
+#include "objects/align.h"
 #include "objects/control_members.h"
 #include "objects/controls.h"
 #include "objects/edit_mask.h"
@@ -21,7 +25,27 @@ struct Edit : Control {
 
   // The single border is a sunken frame two pixels wide.
   int32_t FrameInset() const override { return borderStyle ? 2 : 0; }
+  // A new font, and the window made when the edit gets a parent, fit the
+  // height to the font.
+  void CaptionChanged() override { FitHeight(); }
+  void Parented() override { FitHeight(); }
+  void FitHeight();
 };
+
+// With AutoSize and the single border, the class library sizes an edit to
+// its font: the font's line height and eight pixels of border and margin.
+// Without the border (or without AutoSize) the height is the program's.
+void Edit::FitHeight() {
+  const BasilGui* gui = OpenLayer();
+  if (!autoSize || borderStyle != 1 || !handle || !gui) return;
+  const BasilFont f = font.ForLayer();
+  int32_t w = 0, h = 0;
+  gui->raster.text_extent(&f, Bytes("0"), &w, &h);
+  const int32_t fitted = static_cast<int32_t>(std::min<int64_t>(int64_t{h} + 8, INT32_MAX));
+  if (fitted == height) return;
+  SetBounds(left, top, width, fitted);
+  if (parent && align) AlignChildren(*parent);
+}
 
 Object* CreateEdit(Runtime& rt, int32_t index) {
   Object* e = MakeControl<Edit>(rt, index, BASIL_KIND_EDIT, {121, 21, kClWindow});
@@ -61,10 +85,14 @@ void IsMasked(MemberCall& c) { c.Push(E(c).mask.Empty() ? 0 : 1); }
 void SetBorderStyle(MemberCall& c) {
   E(c).borderStyle = static_cast<uint8_t>(c.Int(0));
   G(c).controls.set_number(c.self.handle, BASIL_PROP_BORDER_STYLE, E(c).borderStyle);
+  E(c).FitHeight();
 }
 void GetBorderStyle(MemberCall& c) { c.Push(E(c).borderStyle); }
 
-void SetAutoSize(MemberCall& c) { E(c).autoSize = c.Bool(0); }
+void SetAutoSize(MemberCall& c) {
+  E(c).autoSize = c.Bool(0);
+  E(c).FitHeight();
+}
 void GetAutoSize(MemberCall& c) { c.Push(E(c).autoSize ? 1 : 0); }
 
 // A new character case applies to the text already there.

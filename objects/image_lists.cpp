@@ -7,6 +7,7 @@
 // added. An icon is scaled to the list's size. Adds and inserts that fail
 // show the class library's message and the program goes on.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/error.h"
 #include "objects/canvas_core.h"
 #include "objects/classes.h"
+#include "objects/image_lists.h"
 #include "objects/member_table.h"
 #include "objects/object.h"
 #include "objects/picture.h"
@@ -41,6 +43,19 @@ struct ImageList : Object {
   bool masked = true;
   bool shareImages = false;
   int32_t handle = 0;
+  // Who shows the pictures, told of each change.
+  struct Watcher {
+    const Object* who;
+    int slot;
+    std::function<void()> changed;
+  };
+  std::vector<Watcher> watchers;
+
+  void Changed() const {
+    // A copy: a watcher's reaction may watch or unwatch.
+    const std::vector<Watcher> now = watchers;
+    for (const Watcher& w : now) w.changed();
+  }
 };
 
 Object* CreateImageList(Runtime&, int32_t index) { return new ImageList(index); }
@@ -98,6 +113,7 @@ bool Insert(ImageList& list, std::vector<Image> images, int64_t at) {
   if (images.empty() || at < 0 || at > static_cast<int64_t>(list.images.size())) return false;
   list.images.insert(list.images.begin() + at, std::make_move_iterator(images.begin()),
                      std::make_move_iterator(images.end()));
+  list.Changed();
   return true;
 }
 bool Append(ImageList& list, std::vector<Image> images) {
@@ -152,7 +168,10 @@ void InsertIcon(MemberCall& c) {
   if (!Insert(L(c), FromIcon(c, IconOperand(c, c.args[3])), c.Int(1))) Report(c, kInsertFailed);
 }
 
-void Clear(MemberCall& c) { L(c).images.clear(); }
+void Clear(MemberCall& c) {
+  L(c).images.clear();
+  L(c).Changed();
+}
 
 // -1 removes every picture.
 void Delete(MemberCall& c) {
@@ -160,10 +179,11 @@ void Delete(MemberCall& c) {
   const int32_t i = c.Int(0);
   if (i == -1) {
     list.images.clear();
-    return;
+  } else {
+    if (i < 0 || i >= static_cast<int32_t>(list.images.size())) Fail("Invalid ImageList Index");
+    list.images.erase(list.images.begin() + i);
   }
-  if (i < 0 || i >= static_cast<int32_t>(list.images.size())) Fail("Invalid ImageList Index");
-  list.images.erase(list.images.begin() + i);
+  list.Changed();
 }
 
 const Image* At(const ImageList& list, int32_t i) {
@@ -221,7 +241,10 @@ void SetStyle(MemberCall& c) { L(c).drawingStyle = static_cast<uint8_t>(c.Int(0)
 void GetStyle(MemberCall& c) { c.Push(L(c).drawingStyle); }
 void SetType(MemberCall& c) { L(c).imageType = static_cast<uint8_t>(c.Int(0)); }
 void GetType(MemberCall& c) { c.Push(L(c).imageType); }
-void SetMasked(MemberCall& c) { L(c).masked = c.Bool(0); }
+void SetMasked(MemberCall& c) {
+  L(c).masked = c.Bool(0);
+  L(c).Changed();
+}
 void GetMasked(MemberCall& c) { c.Push(L(c).masked ? 1 : 0); }
 void SetShare(MemberCall& c) { L(c).shareImages = c.Bool(0); }
 void GetShare(MemberCall& c) { c.Push(L(c).shareImages ? 1 : 0); }
@@ -235,6 +258,7 @@ void SetSize(MemberCall& c) {
   CheckPictureSize(c.row.arg ? v : list.width, c.row.arg ? list.height : v);
   side = v;
   list.images.clear();
+  list.Changed();
 }
 void GetSize(MemberCall& c) { c.Push(c.row.arg ? L(c).width : L(c).height); }
 
@@ -268,6 +292,41 @@ constexpr Member kRows[] = {
 };
 
 }  // namespace
+
+LayerImages ImagesForLayer(Object& object) {
+  LayerImages out;
+  if (object.cls != kImageList) return out;
+  const auto& list = static_cast<const ImageList&>(object);
+  out.width = list.width, out.height = list.height;
+  out.count = static_cast<int32_t>(list.images.size());
+  out.pixels.reserve(static_cast<size_t>(out.count) * list.width * list.height * 4);
+  for (const Image& image : list.images) {
+    const PixelView v = image.picture->View();
+    const int64_t mask = list.masked ? image.mask : -1;
+    for (int32_t y = 0; y < list.height; ++y) {
+      for (int32_t x = 0; x < list.width; ++x) {
+        const uint32_t pixel = v.Contains(x, y) ? v.Get(x, y) : 0;
+        const uint32_t argb = static_cast<int64_t>(pixel) == mask ? 0 : pixel | 0xFF000000u;
+        const char bytes[4] = {static_cast<char>(argb), static_cast<char>(argb >> 8), static_cast<char>(argb >> 16),
+                               static_cast<char>(argb >> 24)};
+        out.pixels.append(bytes, 4);
+      }
+    }
+  }
+  return out;
+}
+
+void WatchImageList(Object& object, const Object& watcher, int slot, std::function<void()> changed) {
+  if (object.cls != kImageList) return;
+  UnwatchImageList(object, watcher, slot);
+  static_cast<ImageList&>(object).watchers.push_back({&watcher, slot, std::move(changed)});
+}
+
+void UnwatchImageList(Object& object, const Object& watcher, int slot) {
+  if (object.cls != kImageList) return;
+  auto& w = static_cast<ImageList&>(object).watchers;
+  std::erase_if(w, [&](const ImageList::Watcher& e) { return e.who == &watcher && e.slot == slot; });
+}
 
 const MemberTable kImageListMembers{kRows};
 extern const ClassBinding kImageListBinding{kImageList, CreateImageList, &kImageListMembers};

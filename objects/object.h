@@ -115,6 +115,14 @@ struct Control : Object {
   virtual void Aligned() {}
   // The control was given a parent (a file list reads its folder then).
   virtual void Parented() {}
+  // Enter and Esc (objects/dialog_keys.h): push buttons, the default and
+  // cancel buttons among them, pressed from the keyboard as a click would;
+  // a control that uses the key itself keeps it.
+  virtual bool IsPushButton() const { return false; }
+  virtual bool IsDefaultButton() const { return false; }
+  virtual bool IsCancelButton() const { return false; }
+  virtual void PressByKey(Runtime&) {}
+  virtual bool WantsKey(int32_t key) const { return false; }
   // A child moved, resized, came or went (a scroll box's scrolled range).
   virtual void ChildrenChanged() {}
   // Attaches to a new parent (nullptr: none), keeping its own Visible flag.

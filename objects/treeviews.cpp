@@ -14,6 +14,7 @@
 #include "objects/control_members.h"
 #include "objects/controls.h"
 #include "objects/font_members.h"
+#include "objects/image_lists.h"
 #include "objects/item_lists.h"
 #include "objects/picture.h"
 #include "objects/tree_nodes.h"
@@ -32,7 +33,8 @@ struct TreeView : Control {
   int32_t selected = -1;
   uint8_t sortType = kStNone;
   std::string editedText;  // the text an edited event hands back to the layer
-  ObjRef images, stateImages;
+  // The image lists given to Images and StateImages; null for none.
+  Object* imageLists[2] = {nullptr, nullptr};
 
   int32_t FrameInset() const override { return 2; }
   bool Sorted() const { return sortType == kStText || sortType == kStBoth; }
@@ -43,6 +45,11 @@ struct TreeView : Control {
   // The layer shows every node again (after sorting or loading).
   void ShowAll();
   void ShowSelection();
+  // The layer shows list `which` (0 Images, 1 StateImages) as it is now.
+  void ShowImageList(int which);
+  // The layer shows node `i`'s image indexes (when there is a list to
+  // show them from).
+  void ShowNodeImages(int32_t i);
   // A handler of (node, allow, sender) that may veto; true when allowed.
   bool Allows(Runtime& rt, EventSlot slot, int32_t node);
   void Notify(Runtime& rt, EventSlot slot, int32_t node);
@@ -61,7 +68,25 @@ void TreeView::ShowNew(Runtime& rt, int32_t i) {
     if (parent >= 0) gui->controls.item_set_number(handle, parent, BASIL_PROP_ITEM_HAS_CHILDREN, 1);
   }
   if (selected >= i) ++selected;
+  ShowNodeImages(i);
   Notify(rt, kOnGetImageIndex, i);
+}
+
+void TreeView::ShowImageList(int which) {
+  const BasilGui* gui = Gui();
+  if (!gui) return;
+  const LayerImages images = imageLists[which] ? ImagesForLayer(*imageLists[which]) : LayerImages{};
+  const int32_t args[] = {which, images.width, images.height, images.count};
+  gui->controls.invoke(handle, BASIL_ACT_SET_IMAGES, args, 4, BasilBytes{images.pixels.data(), images.pixels.size()});
+}
+
+void TreeView::ShowNodeImages(int32_t i) {
+  const BasilGui* gui = Gui();
+  if (!gui || !nodes.Valid(i) || (!imageLists[0] && !imageLists[1])) return;
+  const TreeNode& node = nodes[i];
+  gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_IMAGE, node.imageIndex);
+  gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_SELECTED_IMAGE, node.selectedIndex);
+  gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_STATE_IMAGE, node.stateIndex);
 }
 
 void TreeView::ShowAll() {
@@ -73,6 +98,7 @@ void TreeView::ShowAll() {
   for (int32_t i = 0; i < nodes.Count(); ++i) {
     if (nodes[i].hasChildren) gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_HAS_CHILDREN, 1);
     if (nodes[i].expanded) gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_EXPANDED, 1);
+    ShowNodeImages(i);
   }
   ShowSelection();
 }
@@ -261,9 +287,9 @@ void SetNode(MemberCall& c) {
       node.text = TextOf(v);
       if (gui) gui->controls.item_set_text(t.handle, i, Bytes(node.text));
       break;
-    case kNodeImage: node.imageIndex = n; break;
-    case kNodeState: node.stateIndex = n; break;
-    case kNodeSelectedImage: node.selectedIndex = n; break;
+    case kNodeImage: node.imageIndex = n, t.ShowNodeImages(i); break;
+    case kNodeState: node.stateIndex = n, t.ShowNodeImages(i); break;
+    case kNodeSelectedImage: node.selectedIndex = n, t.ShowNodeImages(i); break;
     case kNodeHasChildren:
       node.hasChildren = (n & 0xFF) != 0;
       if (gui) gui->controls.item_set_number(t.handle, i, BASIL_PROP_ITEM_HAS_CHILDREN, node.hasChildren);
@@ -345,10 +371,19 @@ void SetSortType(MemberCall& c) {
 }
 void GetSortType(MemberCall& c) { c.Push(T(c).sortType); }
 
+// The tree shows the list's pictures beside its nodes, and follows every
+// change of the list.
 void SetImages(MemberCall& c) {
   Object& list = c.Obj(0);
   if (list.cls != kImageList) Fail("Invalid class typecast");
-  (c.row.arg ? T(c).stateImages : T(c).images) = c.args[0].ref;
+  TreeView& t = T(c);
+  const int which = c.row.arg;
+  if (t.imageLists[which] == &list) return;
+  if (t.imageLists[which]) UnwatchImageList(*t.imageLists[which], t, which);
+  t.imageLists[which] = &list;
+  WatchImageList(list, t, which, [&t, which] { t.ShowImageList(which); });
+  t.ShowImageList(which);
+  for (int32_t i = 0; i < t.nodes.Count(); ++i) t.ShowNodeImages(i);
 }
 
 constexpr Member kRows[] = {

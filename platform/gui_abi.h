@@ -154,6 +154,8 @@ enum BasilProp {
   BASIL_PROP_SCROLL_BARS,   /* number: 0 none, 1 horizontal, 2 vertical, 3 both */
   BASIL_PROP_HIDE_SCROLL_BARS, /* number 0/1: bars show only when the text needs them */
   BASIL_PROP_WANT_TABS,     /* number 0/1: the tab key types a tab */
+  BASIL_PROP_ITEM_SELECTED_IMAGE, /* number: a tree node's image while selected, -1 none */
+  BASIL_PROP_ITEM_STATE_IMAGE,    /* number: a tree node's state image (of the state images), -1 none */
   BASIL_PROP_COUNT
 };
 
@@ -240,6 +242,9 @@ enum BasilAction {
   BASIL_ACT_SEL_FONT,        /* a rich edit's selection (or, without one, what is typed next) takes a
                                 font: a[0] size in points, a[1] colour, a[2] style bits, a[3] charset,
                                 a[4] pitch; text: the face name */
+  BASIL_ACT_SET_IMAGES,      /* a tree's pictures: a[0]: 0 node images, 1 state images; a[1], a[2]:
+                                width, height (0: no list); a[3]: count; text: each picture's
+                                0xAARRGGBB pixels (alpha 0: left out), rows top first, one after another */
   BASIL_ACT_COUNT
 };
 
@@ -250,7 +255,8 @@ enum BasilEventKind {
   BASIL_EV_MOUSE_DOWN,   /* x, y, button, shift */
   BASIL_EV_MOUSE_UP,     /* x, y, button, shift */
   BASIL_EV_MOUSE_MOVE,   /* x, y, shift */
-  BASIL_EV_KEY_DOWN,     /* key = virtual-key code, shift */
+  BASIL_EV_KEY_DOWN,     /* key = virtual-key code, shift; answer: 1 when the engine used the key (Enter or
+                            Esc pressed a button): no KEY_PRESS follows and the control does nothing with it */
   BASIL_EV_KEY_UP,
   BASIL_EV_KEY_PRESS,    /* key = code page 1252 character */
   BASIL_EV_RESIZE,       /* x, y, w, h: the new geometry (user or window manager) */

@@ -144,6 +144,15 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
       if (!twice) ChooseRow(h, ItemAt(*n, x, y));
       break;
     case BASIL_KIND_TREE_VIEW: SelectNode(h, ItemAt(*n, x, y)); break;
+    case BASIL_KIND_COMBO_BOX:
+      // The simple style's list lies below its edit (the item height and
+      // the edit's frame) inside a frame of two pixels.
+      if (n->numbers[BASIL_PROP_STYLE] == 1 && !twice) {
+        const auto itemHeight = static_cast<int64_t>(n->numbers[BASIL_PROP_ITEM_HEIGHT]);
+        const int64_t listTop = itemHeight + 8 + 2;
+        if (y >= listTop && itemHeight > 0) ChooseRow(h, ItemAt(*n, x, static_cast<int32_t>(y - listTop)));
+      }
+      break;
     case BASIL_KIND_HEADER:
       n->pressed = DividerAt(*n, x);
       if (n->pressed >= 0) Track(h, n->pressed, 0);
@@ -267,8 +276,12 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
 void Key(BasilHandle h, const BasilInput& in) {
   BasilEvent ev{};
   ev.key = in.key, ev.shift = in.shift;
-  Raise(h, BASIL_EV_KEY_DOWN, ev);
+  const bool used = Raise(h, BASIL_EV_KEY_DOWN, ev).answer == 1;  // Enter or Esc pressed a button
   if (L.stop) return;
+  if (used) {
+    if (At(h)) Raise(h, BASIL_EV_KEY_UP, ev);
+    return;
+  }
   if (in.text.size == 1) {
     BasilEvent press = ev;
     press.key = static_cast<uint8_t>(in.text.data[0]);

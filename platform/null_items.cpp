@@ -100,6 +100,8 @@ void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value) {
     case BASIL_PROP_ITEM_EXPANDED: item->expanded = value != 0; break;
     case BASIL_PROP_ITEM_HAS_CHILDREN: item->hasChildren = value != 0; break;
     case BASIL_PROP_ITEM_IMAGE: item->image = value; break;
+    case BASIL_PROP_ITEM_SELECTED_IMAGE: item->selectedImage = value; break;
+    case BASIL_PROP_ITEM_STATE_IMAGE: item->stateImage = value; break;
     case BASIL_PROP_ITEM_WIDTH: item->width = value; break;
     case BASIL_PROP_ITEM_HEIGHT: item->height = value; break;
     case BASIL_PROP_STYLE: item->style = value; break;
@@ -116,6 +118,8 @@ double ItemNumber(BasilHandle h, int32_t index, int32_t prop) {
     case BASIL_PROP_ITEM_EXPANDED: return item->expanded;
     case BASIL_PROP_ITEM_HAS_CHILDREN: return item->hasChildren;
     case BASIL_PROP_ITEM_IMAGE: return item->image;
+    case BASIL_PROP_ITEM_SELECTED_IMAGE: return item->selectedImage;
+    case BASIL_PROP_ITEM_STATE_IMAGE: return item->stateImage;
     case BASIL_PROP_ITEM_WIDTH: return item->width;
     case BASIL_PROP_ITEM_HEIGHT: return item->height;
     case BASIL_PROP_STYLE: return item->style;

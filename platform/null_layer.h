@@ -20,7 +20,7 @@ struct Item {
   std::string text;
   int32_t level = 0;
   bool selected = false, expanded = false, hasChildren = false;
-  double image = -1, width = 50, height = 0, style = 0, alignment = 0;
+  double image = -1, selectedImage = -1, stateImage = -1, width = 50, height = 0, style = 0, alignment = 0;
 };
 
 struct Node {

@@ -87,6 +87,20 @@ class Windows(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "controls.png"), "controls.png")
 
+    def test_looks_match_the_stored_picture(self):
+        # Glyph layouts and spacings, the simple combo box, tree lines,
+        # buttons, node images and an unfocused selection.
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "looks.basm"))
+        for picture in ("glyph.bmp", "nodes.bmp", "states.bmp"):
+            shutil.copy(os.path.join(SOURCE, "tests", "windows", picture), self.tmp)
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 looks.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "looks.png"), "looks.png")
+
     def test_notes_demo_matches_the_stored_picture(self):
         # The demo drives itself and takes its own picture half-way.
         image = self.assemble(os.path.join(SOURCE, "examples", "notes.basm"))

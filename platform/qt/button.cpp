@@ -1,6 +1,12 @@
 // Bitmap buttons: a push button with an optional glyph. A click reaches
 // the engine from the button's own click (mouse or keyboard).
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "platform/qt/control.h"
 #include "platform/qt/glyph.h"
@@ -9,27 +15,65 @@
 namespace basil::qtl {
 namespace {
 
+// The button's face: the glyph and the caption placed by the layout and
+// the spacing (platform/qt/glyph.h). Enter is the engine's (it presses
+// the default button or the focused one): the button never clicks itself
+// on it.
+class PushButton final : public QPushButton {
+ public:
+  QIcon glyph;
+  int layout = 0, spacing = 4;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return QWidget::keyPressEvent(event);
+    QPushButton::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+      area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const QSize size = glyph.availableSizes().value(0);
+    const QPixmap picture = glyph.isNull() || !size.isValid() ? QPixmap() : glyph.pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    PaintGlyphFace(painter, *this, area, picture, text(), layout, spacing);
+    if (option.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+};
+
 class Button final : public Control {
  public:
-  explicit Button(BasilHandle handle) : Control(handle, new QPushButton()), props_(kNumbers, kTexts) {
+  explicit Button(BasilHandle handle) : Control(handle, new PushButton()), props_(kNumbers, kTexts) {
     button()->setAutoDefault(false);
     QObject::connect(button(), &QPushButton::clicked, button(), [this] { Guard([&] { Raise(this->handle(), BASIL_EV_CLICK); }); });
   }
 
-  QPushButton* button() { return static_cast<QPushButton*>(widget_); }
+  PushButton* button() { return static_cast<PushButton*>(widget_); }
   void applyCaption(const QString& caption) { button()->setText(caption); }
   void applyDefault(double on) { button()->setDefault(on != 0); }
   void applyGlyph(double = 0) {
-    button()->setIcon(GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS))));
-    if (!glyph_.isEmpty()) {
-      const QSize size = button()->icon().availableSizes().value(0);
-      if (size.isValid()) button()->setIconSize(size);
-    }
+    button()->glyph = GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS)));
+    button()->update();
   }
-  // The glyph right of the caption: Qt's buttons put it first in their
-  // reading direction. Above and below keep it on the left.
   void applyLayout(double layout) {
-    button()->setLayoutDirection(static_cast<int>(layout) == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    button()->layout = static_cast<int>(layout);
+    button()->update();
+  }
+  // Far beyond any button's size, so that placing stays in range.
+  void applySpacing(double spacing) {
+    button()->spacing = static_cast<int>(std::clamp(spacing, -32768.0, 32767.0));
+    button()->update();
   }
 
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
@@ -58,7 +102,7 @@ class Button final : public Control {
       {BASIL_PROP_DEFAULT, 0, &Button::applyDefault, nullptr},
       {BASIL_PROP_NUM_GLYPHS, 1, &Button::applyGlyph, nullptr},
       {BASIL_PROP_LAYOUT, 0, &Button::applyLayout, nullptr},
-      {BASIL_PROP_SPACING, 4, nullptr, nullptr},
+      {BASIL_PROP_SPACING, 4, &Button::applySpacing, nullptr},
   };
   static constexpr TextProp<Button> kTexts[] = {
       {BASIL_PROP_CAPTION, &Button::applyCaption, nullptr},

@@ -1,10 +1,20 @@
 // Combo boxes: the engine's items in a combo box, editable in the
 // drop-down and simple styles, drawn by the program in the owner-draw
-// styles. The user's choice from the list and the user's typing reach
-// the engine as changes.
+// styles. The simple style shows its list all the time, below the edit,
+// as the class library draws it: the combo box then shows only its edit
+// and a list view over the same items fills the rest. The user's choice
+// from either list and the user's typing reach the engine as changes.
+#include <algorithm>
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
 
 #include "platform/qt/control.h"
 #include "platform/qt/item_delegate.h"
@@ -13,16 +23,112 @@
 namespace basil::qtl {
 namespace {
 
+// A combo box that, in the simple style, is only its edit: a sunken edit
+// frame over the whole box, no button, no drop-down.
+class ComboWidget final : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void setSimple(bool simple) {
+    simple_ = simple;
+    if (lineEdit()) lineEdit()->installEventFilter(this);
+    placeEdit();
+    update();
+  }
+  void showPopup() override {
+    if (!simple_) QComboBox::showPopup();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!simple_) return QComboBox::paintEvent(event);
+    QStylePainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_Sunken;
+    painter.drawPrimitive(QStyle::PE_PanelLineEdit, frame);
+  }
+  // Qt places its edit beside the button whenever it lays the box out;
+  // the simple style takes the whole box back.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool done = QComboBox::eventFilter(watched, event);
+    if (watched == lineEdit() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) placeEdit();
+    return done;
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QComboBox::resizeEvent(event);
+    placeEdit();
+  }
+
+ private:
+  void placeEdit() {
+    if (!simple_ || !lineEdit()) return;
+    const QRect inside = rect().adjusted(3, 3, -3, -3);
+    if (lineEdit()->geometry() != inside) lineEdit()->setGeometry(inside);
+  }
+  bool simple_ = false;
+};
+
+// The box the control's place holds: the combo box, and in the simple
+// style the list below it.
+class ComboFrame final : public QWidget {
+ public:
+  std::function<void()> relayout;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (relayout) relayout();
+  }
+};
+
 class ComboBox final : public Control, public ItemLook {
  public:
-  explicit ComboBox(BasilHandle handle) : Control(handle, new QComboBox()), props_(kNumbers, kTexts) {
+  explicit ComboBox(BasilHandle handle) : Control(handle, new ComboFrame()), props_(kNumbers, kTexts) {
+    combo_ = new ComboWidget(widget_);
+    list_ = new QListView(widget_);
+    list_->hide();
+    list_->setModel(combo_->model());
+    list_->setItemDelegate(new ItemDelegate(*this, list_));
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setFocusPolicy(Qt::NoFocus);
+    widget_->setFocusProxy(combo_);
+    static_cast<ComboFrame*>(widget_)->relayout = [this] { layoutParts(); };
     combo()->setInsertPolicy(QComboBox::NoInsert);
     combo()->setItemDelegate(new ItemDelegate(*this, combo()));
     QObject::connect(combo(), &QComboBox::activated, combo(), [this] { reportChange(); });
+    // The simple style's list shows the current item; a row the user
+    // picks there is the combo box's choice.
+    QObject::connect(combo(), &QComboBox::currentIndexChanged, list_, [this](int row) {
+      Syncing s(*this);
+      list_->setCurrentIndex(combo()->model()->index(row, 0));
+    });
+    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, list_,
+                     [this](const QModelIndex& now) {
+                       if (syncing_ || !now.isValid()) return;
+                       {
+                         Applying a(*this);
+                         combo()->setCurrentIndex(now.row());
+                       }
+                       reportChange();
+                     });
     applyStyle(0);
   }
 
-  QComboBox* combo() { return static_cast<QComboBox*>(widget_); }
+  QComboBox* combo() { return combo_; }
+
+  // The simple style: the edit as high as a drop-down box (the item height
+  // and its frame), the list below it.
+  void layoutParts() {
+    const QRect all = widget_->rect();
+    if (!simple()) {
+      combo_->setGeometry(all);
+      return;
+    }
+    const int edit = static_cast<int>(std::min<double>(all.height(), props_.stored(BASIL_PROP_ITEM_HEIGHT) + 8));
+    combo_->setGeometry(0, 0, all.width(), edit);
+    list_->setGeometry(0, edit, all.width(), std::max(0, all.height() - edit));
+  }
+  bool simple() { return static_cast<int>(props_.stored(BASIL_PROP_STYLE)) == 1; }
 
   void reportChange() {
     if (!applying_) Guard([&] { Raise(handle(), BASIL_EV_CHANGE); });
@@ -32,15 +138,19 @@ class ComboBox final : public Control, public ItemLook {
   void applyStyle(double style) {
     Applying a(*this);
     const bool editable = static_cast<int>(style) <= 1;
-    if (editable == combo()->isEditable()) return;
-    const QString text = combo()->currentText();
-    combo()->setEditable(editable);
-    if (QLineEdit* edit = combo()->lineEdit()) {
-      edit->setText(text);
-      applyMaxLength(props_.stored(BASIL_PROP_MAX_LENGTH));
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { reportChange(); });
+    if (editable != combo()->isEditable()) {
+      const QString text = combo()->currentText();
+      combo()->setEditable(editable);
+      if (QLineEdit* edit = combo()->lineEdit()) {
+        edit->setText(text);
+        applyMaxLength(props_.stored(BASIL_PROP_MAX_LENGTH));
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { reportChange(); });
+      }
+      watchInput();
     }
-    watchInput();
+    combo_->setSimple(simple());
+    list_->setVisible(simple());
+    layoutParts();
   }
   void applyMaxLength(double max) {
     if (QLineEdit* edit = combo()->lineEdit()) edit->setMaxLength(max > 0 ? static_cast<int>(max) : 32767);
@@ -59,7 +169,11 @@ class ComboBox final : public Control, public ItemLook {
     if (combo()->isEditable()) combo()->setEditText(text);
     else combo()->setCurrentIndex(combo()->findText(text, Qt::MatchFixedString));
   }
-  void relayout(double = 0) { combo()->view()->doItemsLayout(); }
+  void relayout(double = 0) {
+    combo()->view()->doItemsLayout();
+    list_->doItemsLayout();
+    layoutParts();
+  }
 
   void itemInsert(int32_t index, int32_t, const QString& text) override {
     Applying a(*this);
@@ -101,8 +215,9 @@ class ComboBox final : public Control, public ItemLook {
 
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
     if (action == BASIL_ACT_REPAINT) {
-      PaintNow(widget_);
+      PaintNow(combo_);
       PaintNow(combo()->view()->viewport());
+      PaintNow(list_->viewport());
       return 0;
     }
     return Control::invoke(action, args, text);
@@ -116,8 +231,8 @@ class ComboBox final : public Control, public ItemLook {
     return OwnText(props_, *this, prop, value, set, out);
   }
   std::vector<QWidget*> inputWidgets() override {
-    if (QLineEdit* edit = combo()->lineEdit()) return {combo(), edit};
-    return {combo()};
+    if (QLineEdit* edit = combo()->lineEdit()) return {combo(), edit, list_->viewport()};
+    return {combo(), list_->viewport()};
   }
   bool clicksFromMouse() override { return false; }
   void paintColor(const QColor& color) override {
@@ -133,6 +248,12 @@ class ComboBox final : public Control, public ItemLook {
     ComboBox& combo;
     bool was;
   };
+  struct Syncing {
+    explicit Syncing(ComboBox& c) : combo(c), was(c.syncing_) { c.syncing_ = true; }
+    ~Syncing() { combo.syncing_ = was; }
+    ComboBox& combo;
+    bool was;
+  };
 
   static constexpr NumberProp<ComboBox> kNumbers[] = {
       {BASIL_PROP_ITEM_INDEX, -1, &ComboBox::applyItemIndex, &ComboBox::itemIndex},
@@ -145,7 +266,10 @@ class ComboBox final : public Control, public ItemLook {
       {BASIL_PROP_TEXT, &ComboBox::applyText, &ComboBox::editText},
   };
   Properties<ComboBox> props_;
+  ComboWidget* combo_;
+  QListView* list_;
   bool applying_ = false;
+  bool syncing_ = false;
 };
 
 }  // namespace

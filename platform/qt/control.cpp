@@ -255,23 +255,26 @@ bool KeyPressByte(const QKeyEvent* event, uint8_t* byte) {
   return !(*byte == '?' && c != u'?');  // a character of the code page
 }
 
-void Control::reportKey(QKeyEvent* event, bool down) {
-  if (!down && event->isAutoRepeat()) return;  // held keys repeat the press only
+bool Control::reportKey(QKeyEvent* event, bool down) {
+  if (!down && event->isAutoRepeat()) return false;  // held keys repeat the press only
   const BasilHandle h = handle();
   BasilEvent e{};
   e.key = VirtualKey(event->key(), event->modifiers());
   e.shift = ToShift(event->modifiers());
   if (!down) {
     if (e.key) Raise(h, BASIL_EV_KEY_UP, e);
-    return;
+    return false;
   }
-  if (e.key && Raise(h, BASIL_EV_KEY_DOWN, e) == 1) return;
+  if (e.key && Raise(h, BASIL_EV_KEY_DOWN, e) == 1) return false;
+  // The engine pressed a button with it (Enter, Esc): the key is used up.
+  if (e.answer == 1) return true;
   uint8_t byte = 0;
-  if (!KeyPressByte(event, &byte)) return;
+  if (!KeyPressByte(event, &byte)) return false;
   BasilEvent press{};
   press.key = byte;
   press.shift = e.shift;
   Raise(h, BASIL_EV_KEY_PRESS, press);
+  return false;
 }
 
 void Control::reportEnter() {
@@ -300,7 +303,7 @@ bool InputReporter::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove: consumed = control_.reportMouse(from, static_cast<QMouseEvent*>(event)); break;
-      case QEvent::KeyPress: control_.reportKey(static_cast<QKeyEvent*>(event), true); break;
+      case QEvent::KeyPress: consumed = control_.reportKey(static_cast<QKeyEvent*>(event), true); break;
       case QEvent::KeyRelease: control_.reportKey(static_cast<QKeyEvent*>(event), false); break;
       case QEvent::Enter: control_.reportEnter(); break;
       case QEvent::ContextMenu:

@@ -58,7 +58,8 @@ class Control : public Object {
 
   // What the reporter hands over (InputReporter).
   bool reportMouse(QWidget* from, QMouseEvent* event);
-  void reportKey(QKeyEvent* event, bool down);
+  // True when the engine used the key up (the widget must not see it).
+  bool reportKey(QKeyEvent* event, bool down);
   void reportEnter();
   void showContextMenu(QWidget* from, const QPoint& at);
 

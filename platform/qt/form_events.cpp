@@ -207,6 +207,7 @@ void Form::reportKey(QKeyEvent* event, bool down) {
     return;
   }
   if (e.key && Raise(h, BASIL_EV_KEY_DOWN, e) == 1) return;
+  if (e.answer == 1) return;  // the engine pressed a button with it (Enter, Esc)
   const QString text = event->text();
   if (text.size() != 1) return;
   const char16_t c = text.at(0).unicode();

@@ -1,6 +1,10 @@
 // Speed buttons: flat tool buttons without a window or the focus in the
 // class library. Whether one is down is the engine's (group index, all up):
 // a click only reports, and the engine sets DOWN.
+#include <algorithm>
+
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include "platform/qt/control.h"
@@ -10,9 +14,31 @@
 namespace basil::qtl {
 namespace {
 
+// A face like the bitmap button's: glyph and caption placed by the layout
+// and the spacing (platform/qt/glyph.h).
 class ToolButton final : public QToolButton {
+ public:
+  QIcon glyph;
+  int layout = 0, spacing = 4;
+
  protected:
   void nextCheckState() override {}  // the engine decides
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    option.toolButtonStyle = Qt::ToolButtonIconOnly;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    QRect area = rect().adjusted(1, 1, -1, -1);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+      area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    const QSize size = glyph.availableSizes().value(0);
+    const QPixmap picture = glyph.isNull() || !size.isValid() ? QPixmap() : glyph.pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    PaintGlyphFace(painter, *this, area, picture, text(), layout, spacing);
+  }
 };
 
 class SpeedButton final : public Control {
@@ -20,33 +46,28 @@ class SpeedButton final : public Control {
   explicit SpeedButton(BasilHandle handle) : Control(handle, new ToolButton()), props_(kNumbers, kTexts) {
     button()->setCheckable(true);
     button()->setFocusPolicy(Qt::NoFocus);
-    button()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QObject::connect(button(), &QToolButton::clicked, button(), [this] { Guard([&] { Raise(this->handle(), BASIL_EV_CLICK); }); });
   }
 
-  QToolButton* button() { return static_cast<QToolButton*>(widget_); }
+  ToolButton* button() { return static_cast<ToolButton*>(widget_); }
   void applyCaption(const QString& caption) {
     button()->setText(caption);
-    applyGlyph();
+    button()->update();
   }
   void applyDown(double down) { button()->setChecked(down != 0); }
   void applyFlat(double flat) { button()->setAutoRaise(flat != 0); }
   void applyGlyph(double = 0) {
-    const QIcon icon = GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS)));
-    button()->setIcon(icon);
-    const bool text = !props_.storedText(BASIL_PROP_CAPTION).isEmpty();
-    button()->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly
-                                 : text        ? Qt::ToolButtonTextBesideIcon
-                                               : Qt::ToolButtonIconOnly);
-    if (!icon.isNull()) {
-      const QSize size = icon.availableSizes().value(0);
-      if (size.isValid()) button()->setIconSize(size);
-    }
+    button()->glyph = GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS)));
+    button()->update();
   }
   void applyLayout(double layout) {
-    const int l = static_cast<int>(layout);
-    if (l == 2 || l == 3) button()->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button()->setLayoutDirection(l == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+    button()->layout = static_cast<int>(layout);
+    button()->update();
+  }
+  // Far beyond any button's size, so that placing stays in range.
+  void applySpacing(double spacing) {
+    button()->spacing = static_cast<int>(std::clamp(spacing, -32768.0, 32767.0));
+    button()->update();
   }
 
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
@@ -72,7 +93,7 @@ class SpeedButton final : public Control {
       {BASIL_PROP_FLAT, 0, &SpeedButton::applyFlat, nullptr},
       {BASIL_PROP_NUM_GLYPHS, 1, &SpeedButton::applyGlyph, nullptr},
       {BASIL_PROP_LAYOUT, 0, &SpeedButton::applyLayout, nullptr},
-      {BASIL_PROP_SPACING, 4, nullptr, nullptr},
+      {BASIL_PROP_SPACING, 4, &SpeedButton::applySpacing, nullptr},
   };
   static constexpr TextProp<SpeedButton> kTexts[] = {
       {BASIL_PROP_CAPTION, &SpeedButton::applyCaption, nullptr},

@@ -3,7 +3,15 @@
 // order. What the user does (selects, opens or closes a node, edits its
 // text) is shown at once by Qt and reported; the engine runs the
 // program's vetoes and sets the node back where it disallows the change.
+#include <algorithm>
+#include <cstring>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -19,22 +27,55 @@ namespace {
 // desktop.
 constexpr int kRowHeight = 16;
 
-class RowDelegate final : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
-  }
-};
+// Where a node keeps its image indexes.
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kSelectedImageRole = Qt::UserRole + 2;
+constexpr int kStateImageRole = Qt::UserRole + 3;
 
 class TreeView;
 
+// Draws each row with the node's images before its text (the state image,
+// then the image, or the selected image while the node is selected) and
+// the selection behind the text only, as the class library shows it; while
+// the tree has no focus the selection is hidden, or shown in the button
+// face colour.
+class RowDelegate final : public QStyledItemDelegate {
+ public:
+  RowDelegate(TreeView& view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  TreeView& view_;
+};
+
+// Lines and expand buttons drawn as the class library draws them: dotted
+// lines joining the nodes, boxed plus and minus signs.
 class Tree final : public QTreeWidget {
  public:
   explicit Tree(TreeView& view) : view_(view) {}
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  // Without buttons there is nothing to click beside a node: a press
+  // there opens or closes nothing (Qt's tree would).
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // The selection looks otherwise with and without the focus.
+  void focusInEvent(QFocusEvent* event) override {
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
+  }
 
  private:
   TreeView& view_;
@@ -46,9 +87,10 @@ class TreeView final : public Control {
     tree()->setHeaderHidden(true);
     tree()->setColumnCount(1);
     tree()->setUniformRowHeights(true);
-    tree()->setItemDelegate(new RowDelegate(tree()));
+    tree()->setItemDelegate(new RowDelegate(*this, tree()));
     tree()->setExpandsOnDoubleClick(true);
     tree()->setIndentation(19);
+    tree()->setSelectionBehavior(QAbstractItemView::SelectItems);
     applyReadOnly(0);
     QObject::connect(tree(), &QTreeWidget::currentItemChanged, tree(), [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
       if (applying_) return;
@@ -134,6 +176,53 @@ class TreeView final : public Control {
                                     : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   }
   void applyBorder(double style) { tree()->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame); }
+  void repaint(double = 0) { tree()->viewport()->update(); }
+  bool showButtons() { return props_.stored(BASIL_PROP_SHOW_BUTTONS) != 0; }
+  bool showLines() { return props_.stored(BASIL_PROP_SHOW_LINES) != 0; }
+  bool hideSelection() { return props_.stored(BASIL_PROP_HIDE_SELECTION) != 0; }
+
+  // ---- Images ----
+  // The picture beside a node: its state image (a state index above 0; the
+  // state list's first picture is never shown, as the platform's tree
+  // numbers state images from 1), then its image, each in the space of
+  // its list. Null without image lists.
+  QPixmap nodePicture(const QModelIndex& index, bool selected) {
+    const auto& state = lists_[1];
+    const auto& images = lists_[0];
+    const int stateWidth = state.size.isValid() ? state.size.width() : 0;
+    const int imageWidth = images.size.isValid() ? images.size.width() : 0;
+    if (stateWidth + imageWidth == 0) return {};
+    const int height = std::max(state.size.isValid() ? state.size.height() : 0, images.size.isValid() ? images.size.height() : 0);
+    QPixmap picture(stateWidth + imageWidth, height);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    auto draw = [&](const ImageList& list, QVariant number, int x) {
+      if (!number.isValid()) return;
+      const int i = number.toInt();
+      if (i >= 0 && i < list.pictures.size()) p.drawImage(x, (height - list.size.height()) / 2, list.pictures[i]);
+    };
+    const QVariant stateNumber = index.data(kStateImageRole);
+    if (stateNumber.isValid() && stateNumber.toInt() > 0) draw(state, stateNumber, 0);
+    draw(images, index.data(selected ? kSelectedImageRole : kImageRole), stateWidth);
+    return picture;
+  }
+  void setImages(std::span<const int32_t> args, BasilBytes text) {
+    if (args.size() < 4 || (args[0] != 0 && args[0] != 1)) return;
+    ImageList& list = lists_[args[0]];
+    list = ImageList{};
+    const int w = args[1], h = args[2], count = args[3];
+    if (w <= 0 || h <= 0 || count < 0) return repaint();
+    list.size = QSize(w, h);
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    for (int i = 0; i < count && text.data && (static_cast<size_t>(i) + 1) * bytes <= text.size; ++i) {
+      QImage image(w, h, QImage::Format_ARGB32);
+      if (image.isNull() || image.bytesPerLine() != w * 4) break;
+      std::memcpy(image.bits(), text.data + static_cast<size_t>(i) * bytes, bytes);
+      list.pictures.push_back(image);
+    }
+    tree()->doItemsLayout();
+    repaint();
+  }
 
   // ---- Items ----
   void itemInsert(int32_t index, int32_t parent, const QString& text) override {
@@ -173,6 +262,9 @@ class TreeView final : public Control {
         item->setChildIndicatorPolicy(value != 0 ? QTreeWidgetItem::ShowIndicator
                                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
         break;
+      case BASIL_PROP_ITEM_IMAGE: item->setData(0, kImageRole, static_cast<int>(value)); break;
+      case BASIL_PROP_ITEM_SELECTED_IMAGE: item->setData(0, kSelectedImageRole, static_cast<int>(value)); break;
+      case BASIL_PROP_ITEM_STATE_IMAGE: item->setData(0, kStateImageRole, static_cast<int>(value)); break;
       default: break;
     }
   }
@@ -182,10 +274,15 @@ class TreeView final : public Control {
     switch (prop) {
       case BASIL_PROP_ITEM_EXPANDED: return item->isExpanded();
       case BASIL_PROP_ITEM_SELECTED: return item == tree()->currentItem();
+      case BASIL_PROP_ITEM_IMAGE: return item->data(0, kImageRole).isValid() ? item->data(0, kImageRole).toInt() : -1;
       default: return 0;
     }
   }
   int32_t invoke(int action, std::span<const int32_t> args, BasilBytes text) override {
+    if (action == BASIL_ACT_SET_IMAGES) {
+      setImages(args, text);
+      return 0;
+    }
     if (action == BASIL_ACT_ITEM_AT && args.size() >= 2) {
       const QPoint at = tree()->viewport()->mapFrom(widget_, QPoint(args[0], args[1]));
       return indexOf(tree()->itemAt(at));
@@ -216,14 +313,19 @@ class TreeView final : public Control {
       {BASIL_PROP_TOP_INDEX, 0, &TreeView::applyTop, &TreeView::top},
       {BASIL_PROP_INDENT, 19, &TreeView::applyIndent, nullptr},
       {BASIL_PROP_SHOW_ROOT, 1, &TreeView::applyShowRoot, nullptr},
-      {BASIL_PROP_SHOW_BUTTONS, 1, nullptr, nullptr},
-      {BASIL_PROP_SHOW_LINES, 1, nullptr, nullptr},
-      {BASIL_PROP_HIDE_SELECTION, 1, nullptr, nullptr},
+      {BASIL_PROP_SHOW_BUTTONS, 1, &TreeView::repaint, nullptr},
+      {BASIL_PROP_SHOW_LINES, 1, &TreeView::repaint, nullptr},
+      {BASIL_PROP_HIDE_SELECTION, 1, &TreeView::repaint, nullptr},
       {BASIL_PROP_READ_ONLY, 0, &TreeView::applyReadOnly, nullptr},
       {BASIL_PROP_BORDER_STYLE, 1, &TreeView::applyBorder, nullptr},
   };
   static constexpr TextProp<TreeView> kTexts[] = {{0, nullptr, nullptr}};
   Properties<TreeView> props_;
+  struct ImageList {
+    QSize size;  // invalid: no list
+    QList<QImage> pictures;
+  };
+  ImageList lists_[2];  // node images, state images
   bool applying_ = false;
 };
 
@@ -233,6 +335,98 @@ bool Tree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   bool allow = false;
   Guard([&] { allow = view_.allowEdit(index); });
   return allow && QTreeWidget::edit(index, trigger, event);
+}
+
+void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const bool selected = option->state & QStyle::State_Selected;
+  const QPixmap picture = view_.nodePicture(index, selected);
+  if (!picture.isNull()) {
+    QIcon icon;
+    icon.addPixmap(picture, QIcon::Normal);
+    icon.addPixmap(picture, QIcon::Selected);
+    option->icon = icon;
+    option->decorationSize = picture.size();
+    option->features |= QStyleOptionViewItem::HasDecoration;
+  }
+}
+
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  const bool selected = item.state & QStyle::State_Selected;
+  item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+  if (selected) {
+    QColor back, text;
+    if (view_.tree()->hasFocus()) {
+      back = item.palette.color(QPalette::Active, QPalette::Highlight);
+      text = item.palette.color(QPalette::Active, QPalette::HighlightedText);
+    } else if (!view_.hideSelection()) {
+      back = QColor(192, 192, 192);
+      text = QColor(0, 0, 0);
+    }
+    if (back.isValid()) {
+      const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+      const int width = std::min(room.width(), item.fontMetrics.horizontalAdvance(item.text) + 6);
+      painter->fillRect(QRect(room.left(), room.top(), width, room.height()), back);
+      item.palette.setColor(QPalette::Text, text);
+    }
+  }
+  style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+}
+
+void Tree::mousePressEvent(QMouseEvent* event) {
+  if (view_.showButtons()) return QTreeWidget::mousePressEvent(event);
+  QAbstractItemView::mousePressEvent(event);
+}
+
+void Tree::mouseReleaseEvent(QMouseEvent* event) {
+  if (view_.showButtons()) return QTreeWidget::mouseReleaseEvent(event);
+  QAbstractItemView::mouseReleaseEvent(event);
+}
+
+// Each level of indentation is a column; the node's own column (the
+// last) holds its button and the line to it, the columns of its
+// ancestors a line down to their next siblings.
+void Tree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  const int indent = indentation();
+  if (indent <= 0 || rect.width() < indent) return;
+  const int columns = rect.width() / indent;
+  const int midY = rect.top() + rect.height() / 2;
+  auto hasNext = [](const QModelIndex& i) { return i.sibling(i.row() + 1, 0).isValid(); };
+  painter->save();
+  // The selection shows behind the text only, never here.
+  painter->fillRect(rect, palette().color(QPalette::Base));
+  QPen dotted(QColor(128, 128, 128), 0);
+  dotted.setDashPattern({1, 1});
+  painter->setPen(dotted);
+  QModelIndex at = index;
+  for (int column = columns - 1; column >= 0 && at.isValid(); --column) {
+    const int midX = rect.left() + column * indent + indent / 2;
+    if (column == columns - 1) {
+      if (view_.showLines()) {
+        const bool first = at.row() == 0 && !at.parent().isValid();
+        painter->drawLine(midX, first ? midY : rect.top(), midX, hasNext(at) ? rect.bottom() : midY);
+        painter->drawLine(midX, midY, rect.left() + (column + 1) * indent - 1, midY);
+      }
+      const QTreeWidgetItem* item = itemFromIndex(at);
+      const bool children = item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+      if (view_.showButtons() && children) {
+        painter->setPen(QColor(128, 128, 128));
+        painter->setBrush(palette().color(QPalette::Base));
+        painter->drawRect(midX - 4, midY - 4, 8, 8);
+        painter->setPen(QColor(0, 0, 0));
+        painter->drawLine(midX - 2, midY, midX + 2, midY);
+        if (!isExpanded(at)) painter->drawLine(midX, midY - 2, midX, midY + 2);
+        painter->setPen(dotted);
+      }
+    } else if (view_.showLines() && hasNext(at)) {
+      painter->drawLine(midX, rect.top(), midX, rect.bottom());
+    }
+    at = at.parent();
+  }
+  painter->restore();
 }
 
 }  // namespace

@@ -883,3 +883,69 @@ TEST_F(QtControls, PaintBoxesPaintTheirPictureAfterEachPaintEvent) {
   EXPECT_EQ(shot.At(29, 19), 0x0000FFu);
   gui->raster.forget(picture.data());
 }
+
+TEST_F(QtControls, AKeyTheEngineUsesGoesNoFurther) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle edit = Child(form, BASIL_KIND_EDIT, 10, 10, 120, 21);
+  const BasilHandle button = Child(form, BASIL_KIND_BUTTON, 10, 40, 75, 25);
+  gui->controls.set_number(button, BASIL_PROP_DEFAULT, 1);
+  g_answer = [](BasilHandle, int kind, BasilEvent* e) {
+    if (kind == BASIL_EV_KEY_DOWN && (e->key == 0x0D || e->key == 0x1B) && e->shift == 0) e->answer = 1;
+    return 0;
+  };
+  Input(edit, BASIL_IN_KEY, 0, 0, 0, 0, 0x1B);
+  EXPECT_EQ(Kinds(edit), (std::vector<int>{BASIL_EV_KEY_DOWN, BASIL_EV_KEY_UP}));  // no key-press
+  g_events.clear();
+  // A default button with the focus leaves Enter to the engine: it does
+  // not click itself, with a modifier held either.
+  Input(button, BASIL_IN_KEY, 0, 0, 0, 0, 0x0D);
+  Input(button, BASIL_IN_KEY, 0, 0, 0, BASIL_SHIFT, 0x0D);
+  EXPECT_EQ(First(BASIL_EV_CLICK), nullptr);
+}
+
+TEST_F(QtControls, SimpleComboBoxesShowTheirListBelowTheEdit) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle combo = Child(form, BASIL_KIND_COMBO_BOX, 10, 10, 120, 100);
+  gui->controls.set_number(combo, BASIL_PROP_ITEM_HEIGHT, 13);
+  gui->controls.set_number(combo, BASIL_PROP_STYLE, 1);
+  for (const char* s : {"a", "b", "c"}) gui->controls.item_insert(combo, -1, -1, B(s));
+  Pump();
+  g_events.clear();
+  Input(combo, BASIL_IN_CLICK, 20, 42);  // the list's second row
+  EXPECT_NE(First(BASIL_EV_CHANGE), nullptr);
+  EXPECT_EQ(gui->controls.get_number(combo, BASIL_PROP_ITEM_INDEX), 1);
+  EXPECT_EQ(Str(gui->controls.get_text(combo, BASIL_PROP_TEXT)), "b");
+  g_events.clear();
+  gui->controls.set_number(combo, BASIL_PROP_ITEM_INDEX, 2);  // the engine's choice is no change
+  EXPECT_EQ(First(BASIL_EV_CHANGE), nullptr);
+  EXPECT_EQ(Str(gui->controls.get_text(combo, BASIL_PROP_TEXT)), "c");
+}
+
+TEST_F(QtControls, TreeImagesTakeOnlyTheBytesGiven) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle tree = Child(form, BASIL_KIND_TREE_VIEW, 10, 10, 150, 150);
+  gui->controls.item_insert(tree, -1, -1, B("a"));
+  gui->controls.item_set_number(tree, 0, BASIL_PROP_ITEM_IMAGE, 1);
+  gui->controls.item_set_number(tree, 0, BASIL_PROP_ITEM_STATE_IMAGE, 5);
+  const std::string pixels(2 * 16 * 16 * 4, '\xff');
+  // Fewer bytes than the count says, bad sizes and a bad list: only whole
+  // pictures are taken, and painting indexes past them shows nothing.
+  for (std::vector<int32_t> args : {std::vector<int32_t>{0, 16, 16, 9}, {1, -4, 16, 1}, {7, 16, 16, 1}, {0, 16, 16}}) {
+    gui->controls.invoke(tree, BASIL_ACT_SET_IMAGES, args.data(), static_cast<int32_t>(args.size()), B(pixels));
+    gui->controls.invoke(tree, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  }
+  EXPECT_EQ(gui->controls.item_number(tree, 0, BASIL_PROP_ITEM_IMAGE), 1);
+}
+
+TEST_F(QtControls, ANodeWithoutAButtonHasNothingToClickBesideIt) {
+  const BasilHandle form = ShownForm();
+  const BasilHandle tree = Child(form, BASIL_KIND_TREE_VIEW, 10, 10, 150, 150);
+  gui->controls.item_insert(tree, -1, -1, B("a"));
+  gui->controls.item_insert(tree, -1, 0, B("a1"));
+  gui->controls.set_number(tree, BASIL_PROP_SHOW_BUTTONS, 0);
+  Input(tree, BASIL_IN_CLICK, 11, 9);  // where the button would be
+  EXPECT_EQ(First(BASIL_EV_EXPAND), nullptr);
+  gui->controls.set_number(tree, BASIL_PROP_SHOW_BUTTONS, 1);
+  Input(tree, BASIL_IN_CLICK, 11, 9);
+  EXPECT_NE(First(BASIL_EV_EXPAND), nullptr);
+}

@@ -61,6 +61,7 @@ enum BasilKind {
   BASIL_KIND_HEADER,        /* sections (items) side by side */
   BASIL_KIND_GLASS_FRAME,   /* a translucent colour over its parent */
   BASIL_KIND_TREE_VIEW,     /* nodes (items) of the engine; see the item calls */
+  BASIL_KIND_LIST_VIEW,     /* items of the engine with cells (SET_CELL), columns and images */
   BASIL_KIND_COUNT
 };
 
@@ -146,6 +147,14 @@ enum BasilProp {
   BASIL_PROP_ITEM_HAS_CHILDREN, /* number 0/1: a tree node shows its expand button */
   BASIL_PROP_ITEM_IMAGE,    /* number: image index, -1 none */
   BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width */
+  BASIL_PROP_VIEW_STYLE,    /* number: list view 0 icons, 1 small icons, 2 list, 3 report (columns) */
+  BASIL_PROP_CHECKBOXES,    /* number 0/1: a check box before each item */
+  BASIL_PROP_GRID_LINES,    /* number 0/1: lines between the cells of the report */
+  BASIL_PROP_ROW_SELECT,    /* number 0/1: a selected item shows selected across the row */
+  BASIL_PROP_SHOW_COLUMN_HEADERS, /* number 0/1 */
+  BASIL_PROP_COLUMN_CLICK,  /* number 0/1: column headers act as buttons */
+  BASIL_PROP_ITEM_STATE_IMAGE, /* item number: state image index, -1 none */
+  BASIL_PROP_ITEM_CHECKED,  /* item number 0/1 */
   BASIL_PROP_COUNT
 };
 
@@ -225,6 +234,13 @@ enum BasilAction {
   BASIL_ACT_DRAG_MOVE,       /* a control follows the mouse until the button is released */
   BASIL_ACT_SET_GLYPH,       /* text: the bytes of a picture file; empty: no glyph */
   BASIL_ACT_ITEM_AT,         /* a[0], a[1]: x, y in the control; returns the item there, -1 none */
+  BASIL_ACT_SET_CELL,        /* a list view: a[0] item, a[1] cell (0 the caption, n sub-item n-1), a[2] the
+                                item's cells from now on (cells past it go); text: the cell's text */
+  BASIL_ACT_SET_COLUMN,      /* a list view: a[0] column (-1 none), a[1] its width, a[2] the columns from now
+                                on (columns past it go); text: the caption */
+  BASIL_ACT_SET_IMAGES,      /* a list view: a[0] 0 large, 1 small, 2 state images, a[1] width, a[2] height,
+                                a[3] count; text: the pictures one after the other, rows of 32-bit
+                                0xAARRGGBB pixels (alpha 0: left out), top row first */
   BASIL_ACT_COUNT
 };
 
@@ -265,6 +281,10 @@ enum BasilEventKind {
   BASIL_EV_DRAW_SECTION, /* a header: key: section, x, y, w, h, button: 1 pressed; painter live */
   BASIL_EV_CONTEXT_POPUP, /* a control: the user asked for its context menu at screen x, y; the
                              engine shows the popup menu the program attached */
+  BASIL_EV_ITEM_SELECT,  /* a list view: key: item, button: 1 the user selected it, 0 deselected */
+  BASIL_EV_ITEM_CHECK,   /* a list view: key: item whose check box the user clicked, button: 1 checked
+                            (already shown so; the engine sets it back if it disagrees) */
+  BASIL_EV_COLUMN_CLICK, /* a list view: key: the column header the user clicked */
   BASIL_EV_COUNT
 };
 

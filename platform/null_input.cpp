@@ -98,6 +98,41 @@ void ToggleNode(BasilHandle h, int32_t node, int expand) {
   Raise(h, BASIL_EV_EXPAND, e);
 }
 
+// A press on a list view: on the column header it clicks the column (when
+// headers act as buttons); on an item's check box it toggles the check;
+// on an item it selects it alone, or with Ctrl in a list that selects
+// several toggles it. The engine hears of each change and sets it.
+void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
+  const Node* n = At(h);
+  if (y < ListViewHeaderHeight(*n)) {
+    BasilEvent e{};
+    e.key = ColumnAt(*n, x);
+    if (e.key >= 0 && n->numbers[BASIL_PROP_COLUMN_CLICK] != 0) Raise(h, BASIL_EV_COLUMN_CLICK, e);
+    return;
+  }
+  const int32_t row = ItemAt(*n, x, y);
+  if (row < 0) return;
+  if (n->numbers[BASIL_PROP_CHECKBOXES] != 0 && x < kTreeRowHeight) {
+    BasilEvent e{};
+    e.key = row, e.button = !n->rows[static_cast<size_t>(row)].checked;
+    Raise(h, BASIL_EV_ITEM_CHECK, e);
+    return;
+  }
+  const bool toggle = n->numbers[BASIL_PROP_MULTI_SELECT] != 0 && (shift & BASIL_CTRL);
+  std::vector<BasilEvent> changes;
+  for (size_t i = 0; i < n->rows.size(); ++i) {
+    const bool want = toggle ? (static_cast<int32_t>(i) == row) != n->rows[i].selected : static_cast<int32_t>(i) == row;
+    if (want == n->rows[i].selected) continue;
+    BasilEvent e{};
+    e.key = static_cast<int32_t>(i), e.button = want;
+    changes.push_back(e);
+  }
+  for (BasilEvent& e : changes) {
+    Raise(h, BASIL_EV_ITEM_SELECT, e);
+    if (L.stop) return;
+  }
+}
+
 int32_t SectionLeft(const Node& n, int32_t section) {
   int32_t left = 0;
   for (int32_t i = 0; i < section; ++i) left += static_cast<int32_t>(n.rows[static_cast<size_t>(i)].width);
@@ -142,6 +177,9 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
       if (!twice) ChooseRow(h, ItemAt(*n, x, y));
       break;
     case BASIL_KIND_TREE_VIEW: SelectNode(h, ItemAt(*n, x, y)); break;
+    case BASIL_KIND_LIST_VIEW:
+      if (!twice) ListViewPress(h, x, y, in.shift);
+      break;
     case BASIL_KIND_HEADER:
       n->pressed = DividerAt(*n, x);
       if (n->pressed >= 0) Track(h, n->pressed, 0);
@@ -168,6 +206,7 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     case BASIL_KIND_LIST_BOX:   // the press chose the row
     case BASIL_KIND_COMBO_BOX:
     case BASIL_KIND_EDIT: return false;
+    case BASIL_KIND_LIST_VIEW: return y >= ListViewHeaderHeight(*n);
     case BASIL_KIND_HEADER: {
       BasilEvent e{};
       e.key = ItemAt(*n, x, y);

@@ -20,6 +20,8 @@ struct Item {
   int32_t level = 0;
   bool selected = false, expanded = false, hasChildren = false;
   double image = -1, width = 50, height = 0, style = 0, alignment = 0;
+  double stateImage = -1;
+  bool checked = false;
 };
 
 struct Node {
@@ -36,6 +38,7 @@ struct Node {
   bool running = false;
   int64_t due = 0;
   int32_t pressed = -1;             // a header section being resized
+  std::vector<int32_t> columns;     // a list view's column widths
 };
 
 struct NullLayer {
@@ -75,11 +78,19 @@ int32_t ItemAt(const Node& n, int32_t x, int32_t y);
 // Draw-item events for every item an owner-drawn list shows.
 void DrawItems(BasilHandle h);
 int32_t SelectedCount(const Node& n);
+// A list view's columns: column `column` (-1 none) gets `width`, and
+// `count` columns stay.
+void SetColumn(Node& n, int32_t column, int32_t width, int32_t count);
+// A list view's layout: the column header (in the report style) above
+// rows of kTreeRowHeight. The column header under x, -1 none.
+int32_t ListViewHeaderHeight(const Node& n);
+int32_t ColumnAt(const Node& n, int32_t x);
 
 // Simulated input (null_input.cpp).
 void Simulate(BasilHandle h, const BasilInput* in);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;
+inline constexpr int32_t kListViewHeaderHeight = 20;
 
 }  // namespace basil::nulll

@@ -98,10 +98,27 @@ void ToggleNode(BasilHandle h, int32_t node, int expand) {
   Raise(h, BASIL_EV_EXPAND, e);
 }
 
+bool OnCheckBox(const Node& n, int32_t x, int32_t y) {
+  return n.numbers[BASIL_PROP_CHECKBOXES] != 0 && x < kTreeRowHeight && ItemAt(n, x, y) >= 0;
+}
+
+// A release on an item's check box clicks, then toggles the check (as the
+// toolkit's item views do).
+void ListViewCheck(BasilHandle h, int32_t x, int32_t y) {
+  Raise(h, BASIL_EV_CLICK);
+  const Node* n = At(h);
+  if (L.stop || !n) return;
+  const int32_t row = ItemAt(*n, x, y);
+  if (row < 0) return;
+  BasilEvent e{};
+  e.key = row, e.button = !n->rows[static_cast<size_t>(row)].checked;
+  Raise(h, BASIL_EV_ITEM_CHECK, e);
+}
+
 // A press on a list view: on the column header it clicks the column (when
-// headers act as buttons); on an item's check box it toggles the check;
-// on an item it selects it alone, or with Ctrl in a list that selects
-// several toggles it. The engine hears of each change and sets it.
+// headers act as buttons); on an item it selects it alone, or with Ctrl in
+// a list that selects several toggles it (a press on the item's check box
+// selects nothing). The engine hears of each change and sets it.
 void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
   const Node* n = At(h);
   if (y < ListViewHeaderHeight(*n)) {
@@ -111,13 +128,7 @@ void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
     return;
   }
   const int32_t row = ItemAt(*n, x, y);
-  if (row < 0) return;
-  if (n->numbers[BASIL_PROP_CHECKBOXES] != 0 && x < kTreeRowHeight) {
-    BasilEvent e{};
-    e.key = row, e.button = !n->rows[static_cast<size_t>(row)].checked;
-    Raise(h, BASIL_EV_ITEM_CHECK, e);
-    return;
-  }
+  if (row < 0 || OnCheckBox(*n, x, y)) return;  // the release checks
   const bool toggle = n->numbers[BASIL_PROP_MULTI_SELECT] != 0 && (shift & BASIL_CTRL);
   std::vector<BasilEvent> changes;
   for (size_t i = 0; i < n->rows.size(); ++i) {
@@ -206,7 +217,10 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     case BASIL_KIND_LIST_BOX:   // the press chose the row
     case BASIL_KIND_COMBO_BOX:
     case BASIL_KIND_EDIT: return false;
-    case BASIL_KIND_LIST_VIEW: return y >= ListViewHeaderHeight(*n);
+    case BASIL_KIND_LIST_VIEW:
+      if (!OnCheckBox(*n, x, y)) return y >= ListViewHeaderHeight(*n);
+      ListViewCheck(h, x, y);
+      return false;
     case BASIL_KIND_HEADER: {
       BasilEvent e{};
       e.key = ItemAt(*n, x, y);

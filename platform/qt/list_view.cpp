@@ -231,6 +231,7 @@ class ListView final : public Control {
     delegate_->report = style == kReport;
     if (style == kReport) {
       stack()->setCurrentWidget(tree_);
+      stack()->setFocusProxy(tree_);
     } else {
       list_->setViewMode(style == kIcons ? QListView::IconMode : QListView::ListMode);
       list_->setFlow(style == kList ? QListView::TopToBottom : QListView::LeftToRight);
@@ -242,6 +243,7 @@ class ListView final : public Control {
       if (style == kIcons) list_->setGridSize(QSize(std::max(64, list_->iconSize().width() + 32), list_->iconSize().height() + 30));
       else list_->setGridSize(QSize());
       stack()->setCurrentWidget(list_);
+      stack()->setFocusProxy(list_);
     }
     model_.allChanged();
   }
@@ -358,7 +360,8 @@ class ListView final : public Control {
   bool ownNumber(int prop, double value, bool set, double* out) override {
     return OwnNumber(props_, *this, prop, value, set, out);
   }
-  std::vector<QWidget*> inputWidgets() override { return {tree_->viewport(), list_->viewport()}; }
+  // The views themselves take the keys, their viewports the mouse.
+  std::vector<QWidget*> inputWidgets() override { return {tree_->viewport(), list_->viewport(), tree_, list_}; }
   void paintColor(const QColor& color) override {
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Base, color.isValid() ? color : QColor(255, 255, 255));

@@ -98,6 +98,8 @@ void ToggleNode(BasilHandle h, int32_t node, int expand) {
   Raise(h, BASIL_EV_EXPAND, e);
 }
 
+void ListViewSelect(BasilHandle h, int32_t row, bool toggle);
+
 bool OnCheckBox(const Node& n, int32_t x, int32_t y) {
   return n.numbers[BASIL_PROP_CHECKBOXES] != 0 && x < kTreeRowHeight && ItemAt(n, x, y) >= 0;
 }
@@ -129,7 +131,13 @@ void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
   }
   const int32_t row = ItemAt(*n, x, y);
   if (row < 0 || OnCheckBox(*n, x, y)) return;  // the release checks
-  const bool toggle = n->numbers[BASIL_PROP_MULTI_SELECT] != 0 && (shift & BASIL_CTRL);
+  ListViewSelect(h, row, n->numbers[BASIL_PROP_MULTI_SELECT] != 0 && (shift & BASIL_CTRL));
+}
+
+// Selects `row` alone, or toggles it: each item whose selection changes
+// is reported, deselections first.
+void ListViewSelect(BasilHandle h, int32_t row, bool toggle) {
+  const Node* n = At(h);
   std::vector<BasilEvent> changes;
   for (size_t i = 0; i < n->rows.size(); ++i) {
     const bool want = toggle ? (static_cast<int32_t>(i) == row) != n->rows[i].selected : static_cast<int32_t>(i) == row;
@@ -138,6 +146,7 @@ void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
     e.key = static_cast<int32_t>(i), e.button = want;
     changes.push_back(e);
   }
+  std::stable_partition(changes.begin(), changes.end(), [](const BasilEvent& e) { return e.button == 0; });
   for (BasilEvent& e : changes) {
     Raise(h, BASIL_EV_ITEM_SELECT, e);
     if (L.stop) return;
@@ -293,6 +302,15 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
     case BASIL_KIND_LIST_BOX:
       if (step) ChooseRow(h, std::clamp(index + step, 0, static_cast<int32_t>(n->rows.size()) - 1));
       break;
+    case BASIL_KIND_LIST_VIEW: {
+      // Up and down move the selection from the first selected item.
+      const auto rows = static_cast<int32_t>(n->rows.size());
+      int32_t first = -1;
+      for (int32_t i = 0; i < rows && first < 0; ++i)
+        if (n->rows[static_cast<size_t>(i)].selected) first = i;
+      if (step && rows > 0) ListViewSelect(h, std::clamp(first < 0 ? 0 : first + step, 0, rows - 1), false);
+      break;
+    }
     case BASIL_KIND_TREE_VIEW: {
       const std::vector<int32_t> shown = ShownRows(*n);
       auto at = std::find(shown.begin(), shown.end(), index);

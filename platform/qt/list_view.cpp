@@ -308,11 +308,16 @@ class ListView final : public Control {
       case BASIL_PROP_ITEM_IMAGE: row.image = static_cast<int>(value); break;
       case BASIL_PROP_ITEM_STATE_IMAGE: row.state = static_cast<int>(value); break;
       case BASIL_PROP_ITEM_CHECKED: row.checked = value != 0; break;
-      case BASIL_PROP_ITEM_SELECTED:
-        tree_->selectionModel()->select(model_.index(index, 0), (value != 0 ? QItemSelectionModel::Select
-                                                                            : QItemSelectionModel::Deselect) |
-                                                                    QItemSelectionModel::Rows);
+      case BASIL_PROP_ITEM_SELECTED: {
+        QItemSelectionModel* selection = tree_->selectionModel();
+        const QModelIndex at = model_.index(index, 0);
+        selection->select(at, (value != 0 ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                  QItemSelectionModel::Rows);
+        // Keys move on from the item the program selected, as from one the
+        // user chose.
+        if (value != 0) selection->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
         return;
+      }
       default: return;
     }
     model_.rowChanged(index);

@@ -14,7 +14,8 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding,
     kRichEditBinding,
     kImageBinding,
-    kPaintBoxBinding;
+    kPaintBoxBinding,
+    kListViewBinding, kDirTreeBinding;
 
 namespace {
 
@@ -30,6 +31,7 @@ const ClassBinding* const kBindings[] = {
     &kRichEditBinding,
     &kImageBinding,
     &kPaintBoxBinding,
+    &kListViewBinding, &kDirTreeBinding,
 };
 
 struct ByCode {

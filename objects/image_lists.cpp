@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "objects/image_lists.h"
+
 #include "console/dialog.h"
 #include "engine/error.h"
 #include "objects/canvas_core.h"
@@ -329,6 +331,31 @@ void UnwatchImageList(Object& object, const Object& watcher, int slot) {
 }
 
 const MemberTable kImageListMembers{kRows};
+int32_t ImageListPictures(Object& object, int32_t& width, int32_t& height, std::vector<uint32_t>& argb) {
+  argb.clear();
+  if (object.cls != kImageList) return 0;
+  const auto& list = static_cast<const ImageList&>(object);
+  width = list.width, height = list.height;
+  int32_t count = 0;
+  for (const Image& image : list.images) {
+    const Picture& p = *image.picture;
+    // Every picture has the list's size; one that had not would show as
+    // nothing rather than move the pictures after it.
+    const bool fits = p.Width() == width && p.Height() == height;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        if (!fits) {
+          argb.push_back(0);
+          continue;
+        }
+        const uint32_t pixel = p.View().Get(x, y);
+        argb.push_back(image.mask >= 0 && pixel == static_cast<uint32_t>(image.mask) ? 0 : pixel | 0xFF000000u);
+      }
+    ++count;
+  }
+  return count;
+}
+
 extern const ClassBinding kImageListBinding{kImageList, CreateImageList, &kImageListMembers};
 
 }  // namespace basil

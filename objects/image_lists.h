@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace basil {
 
@@ -24,5 +25,10 @@ LayerImages ImagesForLayer(Object& list);
 // until it watches another list with the same `slot`.
 void WatchImageList(Object& list, const Object& watcher, int slot, std::function<void()> changed);
 void UnwatchImageList(Object& list, const Object& watcher, int slot);
+// The pictures of image list `list` one after the other, each `width` x
+// `height` rows of 0xAARRGGBB pixels (alpha 0 where the mask leaves a
+// pixel out, 255 elsewhere). Returns how many; 0 for an object that is no
+// image list.
+int32_t ImageListPictures(Object& list, int32_t& width, int32_t& height, std::vector<uint32_t>& argb);
 
 }  // namespace basil

@@ -64,6 +64,7 @@ enum BasilKind {
   BASIL_KIND_RICH_EDIT,     /* multi-line formatted text; positions count a line break as one */
   BASIL_KIND_IMAGE,         /* shows the picture the engine attaches; no window of its own */
   BASIL_KIND_PAINT_BOX,     /* as the image; the engine draws its picture in BASIL_EV_PAINT */
+  BASIL_KIND_LIST_VIEW,     /* items of the engine with cells (SET_CELL), columns and images */
   BASIL_KIND_COUNT
 };
 
@@ -155,7 +156,14 @@ enum BasilProp {
   BASIL_PROP_HIDE_SCROLL_BARS, /* number 0/1: bars show only when the text needs them */
   BASIL_PROP_WANT_TABS,     /* number 0/1: the tab key types a tab */
   BASIL_PROP_ITEM_SELECTED_IMAGE, /* number: a tree node's image while selected, -1 none */
-  BASIL_PROP_ITEM_STATE_IMAGE,    /* number: a tree node's state image (of the state images), -1 none */
+  BASIL_PROP_ITEM_STATE_IMAGE,    /* number: a tree node's or list item's state image, -1 none */
+  BASIL_PROP_VIEW_STYLE,    /* number: list view 0 icons, 1 small icons, 2 list, 3 report (columns) */
+  BASIL_PROP_CHECKBOXES,    /* number 0/1: a check box before each item */
+  BASIL_PROP_GRID_LINES,    /* number 0/1: lines between the cells of the report */
+  BASIL_PROP_ROW_SELECT,    /* number 0/1: a selected item shows selected across the row */
+  BASIL_PROP_SHOW_COLUMN_HEADERS, /* number 0/1 */
+  BASIL_PROP_COLUMN_CLICK,  /* number 0/1: column headers act as buttons */
+  BASIL_PROP_ITEM_CHECKED,  /* item number 0/1 */
   BASIL_PROP_COUNT
 };
 
@@ -242,9 +250,14 @@ enum BasilAction {
   BASIL_ACT_SEL_FONT,        /* a rich edit's selection (or, without one, what is typed next) takes a
                                 font: a[0] size in points, a[1] colour, a[2] style bits, a[3] charset,
                                 a[4] pitch; text: the face name */
-  BASIL_ACT_SET_IMAGES,      /* a tree's pictures: a[0]: 0 node images, 1 state images; a[1], a[2]:
+  BASIL_ACT_SET_IMAGES,      /* a tree's or list view's pictures: a[0]: tree 0 node images, 1 state images;
+                                list view 0 large, 1 small, 2 state images; a[1], a[2]:
                                 width, height (0: no list); a[3]: count; text: each picture's
                                 0xAARRGGBB pixels (alpha 0: left out), rows top first, one after another */
+  BASIL_ACT_SET_CELL,        /* a list view: a[0] item, a[1] cell (0 the caption, n sub-item n-1), a[2] the
+                                item's cells from now on (cells past it go); text: the cell's text */
+  BASIL_ACT_SET_COLUMN,      /* a list view: a[0] column (-1 none), a[1] its width, a[2] the columns from now
+                                on (columns past it go); text: the caption */
   BASIL_ACT_COUNT
 };
 
@@ -286,6 +299,10 @@ enum BasilEventKind {
   BASIL_EV_DRAW_SECTION, /* a header: key: section, x, y, w, h, button: 1 pressed; painter live */
   BASIL_EV_CONTEXT_POPUP, /* a control: the user asked for its context menu at screen x, y; the
                              engine shows the popup menu the program attached */
+  BASIL_EV_ITEM_SELECT,  /* a list view: key: item, button: 1 the user selected it, 0 deselected */
+  BASIL_EV_ITEM_CHECK,   /* a list view: key: item whose check box the user clicked, button: 1 checked
+                            (already shown so; the engine sets it back if it disagrees) */
+  BASIL_EV_COLUMN_CLICK, /* a list view: key: the column header the user clicked */
   BASIL_EV_COUNT
 };
 

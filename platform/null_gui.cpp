@@ -263,6 +263,9 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
     case BASIL_ACT_MENU_REMOVE:
       n->items.erase(std::remove(n->items.begin(), n->items.end(), static_cast<BasilHandle>(a0)), n->items.end());
       break;
+    case BASIL_ACT_SET_COLUMN:
+      if (count > 2) SetColumn(*n, a[0], a[1], a[2]);
+      break;
     default: break;
   }
   return 0;

@@ -100,6 +100,61 @@ void ToggleNode(BasilHandle h, int32_t node, int expand) {
   Raise(h, BASIL_EV_EXPAND, e);
 }
 
+void ListViewSelect(BasilHandle h, int32_t row, bool toggle);
+
+bool OnCheckBox(const Node& n, int32_t x, int32_t y) {
+  return n.numbers[BASIL_PROP_CHECKBOXES] != 0 && x < kTreeRowHeight && ItemAt(n, x, y) >= 0;
+}
+
+// A release on an item's check box clicks, then toggles the check (as the
+// toolkit's item views do).
+void ListViewCheck(BasilHandle h, int32_t x, int32_t y) {
+  Raise(h, BASIL_EV_CLICK);
+  const Node* n = At(h);
+  if (L.stop || !n) return;
+  const int32_t row = ItemAt(*n, x, y);
+  if (row < 0) return;
+  BasilEvent e{};
+  e.key = row, e.button = !n->rows[static_cast<size_t>(row)].checked;
+  Raise(h, BASIL_EV_ITEM_CHECK, e);
+}
+
+// A press on a list view: on the column header it clicks the column (when
+// headers act as buttons); on an item it selects it alone, or with Ctrl in
+// a list that selects several toggles it (a press on the item's check box
+// selects nothing). The engine hears of each change and sets it.
+void ListViewPress(BasilHandle h, int32_t x, int32_t y, int32_t shift) {
+  const Node* n = At(h);
+  if (y < ListViewHeaderHeight(*n)) {
+    BasilEvent e{};
+    e.key = ColumnAt(*n, x);
+    if (e.key >= 0 && n->numbers[BASIL_PROP_COLUMN_CLICK] != 0) Raise(h, BASIL_EV_COLUMN_CLICK, e);
+    return;
+  }
+  const int32_t row = ItemAt(*n, x, y);
+  if (row < 0 || OnCheckBox(*n, x, y)) return;  // the release checks
+  ListViewSelect(h, row, n->numbers[BASIL_PROP_MULTI_SELECT] != 0 && (shift & BASIL_CTRL));
+}
+
+// Selects `row` alone, or toggles it: each item whose selection changes
+// is reported, deselections first.
+void ListViewSelect(BasilHandle h, int32_t row, bool toggle) {
+  const Node* n = At(h);
+  std::vector<BasilEvent> changes;
+  for (size_t i = 0; i < n->rows.size(); ++i) {
+    const bool want = toggle ? (static_cast<int32_t>(i) == row) != n->rows[i].selected : static_cast<int32_t>(i) == row;
+    if (want == n->rows[i].selected) continue;
+    BasilEvent e{};
+    e.key = static_cast<int32_t>(i), e.button = want;
+    changes.push_back(e);
+  }
+  std::stable_partition(changes.begin(), changes.end(), [](const BasilEvent& e) { return e.button == 0; });
+  for (BasilEvent& e : changes) {
+    Raise(h, BASIL_EV_ITEM_SELECT, e);
+    if (L.stop) return;
+  }
+}
+
 int32_t SectionLeft(const Node& n, int32_t section) {
   int32_t left = 0;
   for (int32_t i = 0; i < section; ++i) left += static_cast<int32_t>(n.rows[static_cast<size_t>(i)].width);
@@ -153,6 +208,9 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
         if (y >= listTop && itemHeight > 0) ChooseRow(h, ItemAt(*n, x, static_cast<int32_t>(y - listTop)));
       }
       break;
+    case BASIL_KIND_LIST_VIEW:
+      if (!twice) ListViewPress(h, x, y, in.shift);
+      break;
     case BASIL_KIND_HEADER:
       n->pressed = DividerAt(*n, x);
       if (n->pressed >= 0) Track(h, n->pressed, 0);
@@ -180,6 +238,10 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     case BASIL_KIND_COMBO_BOX:
     case BASIL_KIND_EDIT:
     case BASIL_KIND_RICH_EDIT: return false;
+    case BASIL_KIND_LIST_VIEW:
+      if (!OnCheckBox(*n, x, y)) return y >= ListViewHeaderHeight(*n);
+      ListViewCheck(h, x, y);
+      return false;
     case BASIL_KIND_HEADER: {
       BasilEvent e{};
       e.key = ItemAt(*n, x, y);
@@ -252,6 +314,15 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
     case BASIL_KIND_LIST_BOX:
       if (step) ChooseRow(h, std::clamp(index + step, 0, static_cast<int32_t>(n->rows.size()) - 1));
       break;
+    case BASIL_KIND_LIST_VIEW: {
+      // Up and down move the selection from the first selected item.
+      const auto rows = static_cast<int32_t>(n->rows.size());
+      int32_t first = -1;
+      for (int32_t i = 0; i < rows && first < 0; ++i)
+        if (n->rows[static_cast<size_t>(i)].selected) first = i;
+      if (step && rows > 0) ListViewSelect(h, std::clamp(first < 0 ? 0 : first + step, 0, rows - 1), false);
+      break;
+    }
     case BASIL_KIND_TREE_VIEW: {
       const std::vector<int32_t> shown = ShownRows(*n);
       auto at = std::find(shown.begin(), shown.end(), index);

@@ -106,6 +106,7 @@ void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value) {
     case BASIL_PROP_ITEM_HEIGHT: item->height = value; break;
     case BASIL_PROP_STYLE: item->style = value; break;
     case BASIL_PROP_ALIGNMENT: item->alignment = value; break;
+    case BASIL_PROP_ITEM_CHECKED: item->checked = value != 0; break;
     default: break;
   }
 }
@@ -124,6 +125,7 @@ double ItemNumber(BasilHandle h, int32_t index, int32_t prop) {
     case BASIL_PROP_ITEM_HEIGHT: return item->height;
     case BASIL_PROP_STYLE: return item->style;
     case BASIL_PROP_ALIGNMENT: return item->alignment;
+    case BASIL_PROP_ITEM_CHECKED: return item->checked;
     default: return 0;
   }
 }
@@ -149,7 +151,7 @@ std::vector<int32_t> ShownRows(const Node& n) {
 namespace {
 
 int32_t RowHeight(const Node& n, int32_t item) {
-  if (IsTree(n)) return kTreeRowHeight;
+  if (IsTree(n) || n.kind == BASIL_KIND_LIST_VIEW) return kTreeRowHeight;
   const Item& it = n.rows[static_cast<size_t>(item)];
   if (n.numbers[BASIL_PROP_STYLE] == 2 && it.height > 0) return static_cast<int32_t>(it.height);
   const auto h = static_cast<int32_t>(n.numbers[BASIL_PROP_ITEM_HEIGHT]);
@@ -167,11 +169,31 @@ int32_t ItemAt(const Node& n, int32_t x, int32_t y) {
     }
     return -1;
   }
+  if (n.kind == BASIL_KIND_LIST_VIEW) y -= ListViewHeaderHeight(n);
   if (y < 0) return -1;
   int32_t top = 0;
   for (int32_t item : ShownRows(n)) {
     top += RowHeight(n, item);
     if (y < top) return item;
+  }
+  return -1;
+}
+
+void SetColumn(Node& n, int32_t column, int32_t width, int32_t count) {
+  n.columns.resize(static_cast<size_t>(std::clamp(count, 0, 0x10000)), 50);
+  if (column >= 0 && column < static_cast<int32_t>(n.columns.size())) n.columns[static_cast<size_t>(column)] = width;
+}
+
+int32_t ListViewHeaderHeight(const Node& n) {
+  const bool report = n.numbers[BASIL_PROP_VIEW_STYLE] == 3;
+  return report && n.numbers[BASIL_PROP_SHOW_COLUMN_HEADERS] != 0 ? kListViewHeaderHeight : 0;
+}
+
+int32_t ColumnAt(const Node& n, int32_t x) {
+  int32_t left = 0;
+  for (size_t i = 0; i < n.columns.size(); ++i) {
+    left += n.columns[i];
+    if (x < left) return x >= 0 ? static_cast<int32_t>(i) : -1;
   }
   return -1;
 }

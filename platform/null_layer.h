@@ -21,6 +21,7 @@ struct Item {
   int32_t level = 0;
   bool selected = false, expanded = false, hasChildren = false;
   double image = -1, selectedImage = -1, stateImage = -1, width = 50, height = 0, style = 0, alignment = 0;
+  bool checked = false;
 };
 
 struct Node {
@@ -40,6 +41,7 @@ struct Node {
   rich::Document doc;               // a rich edit's text
   rich::Format typing;              // a rich edit's format for what is typed next
   bool typingSet = false;           // ... given since the caret last moved
+  std::vector<int32_t> columns;     // a list view's column widths
 };
 
 struct NullLayer {
@@ -79,6 +81,13 @@ int32_t ItemAt(const Node& n, int32_t x, int32_t y);
 // Draw-item events for every item an owner-drawn list shows.
 void DrawItems(BasilHandle h);
 int32_t SelectedCount(const Node& n);
+// A list view's columns: column `column` (-1 none) gets `width`, and
+// `count` columns stay.
+void SetColumn(Node& n, int32_t column, int32_t width, int32_t count);
+// A list view's layout: the column header (in the report style) above
+// rows of kTreeRowHeight. The column header under x, -1 none.
+int32_t ListViewHeaderHeight(const Node& n);
+int32_t ColumnAt(const Node& n, int32_t x);
 
 // Simulated input (null_input.cpp).
 void Simulate(BasilHandle h, const BasilInput* in);
@@ -95,5 +104,6 @@ void RichKey(BasilHandle h, Node& n, const BasilInput& in);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;
+inline constexpr int32_t kListViewHeaderHeight = 20;
 
 }  // namespace basil::nulll

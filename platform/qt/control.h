@@ -141,6 +141,7 @@ Object* MakeTreeView(BasilHandle handle);
 Object* MakeRichEdit(BasilHandle handle);
 Object* MakeImage(BasilHandle handle);
 Object* MakePaintBox(BasilHandle handle);
+Object* MakeListView(BasilHandle handle);
 
 // The text of a key as the engine's key-press event takes it: one code
 // page 1252 byte; false when it is none.

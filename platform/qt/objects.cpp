@@ -35,6 +35,7 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeRichEdit,
     MakeImage,
     MakePaintBox,
+    MakeListView,
 };
 
 }  // namespace

@@ -11,7 +11,9 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kApplicationBinding,
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
     kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
-    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding;
+    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding,
+    kStringGridBinding,
+    kOutlineBinding;
 
 namespace {
 
@@ -24,6 +26,8 @@ const ClassBinding* const kBindings[] = {
     &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
     &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
     &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,
+    &kStringGridBinding,
+    &kOutlineBinding,
 };
 
 struct ByCode {

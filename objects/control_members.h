@@ -86,6 +86,11 @@ constexpr const char* EventMemberName(EventSlot slot) {
       "ondrawsection", "onsectionclick", "onsectionresize", "onsectiontrack", "onchanging",
       "oncollapsed", "oncollapsing", "onexpanded", "onexpanding", "ondeletion", "onedited",
       "onediting", "ongetimageindex", "ongetselectedindex", "reserved",
+      "ondrawcell",
+      "onselectcell",
+      "onsetedittext",
+      "onellipsisclick",
+      "onpicklistdropdown",
   };
   static_assert(std::size(kNames) == kEventSlotCount);
   return kNames[slot];

@@ -36,6 +36,11 @@ struct Node {
   bool running = false;
   int64_t due = 0;
   int32_t pressed = -1;             // a header section being resized
+  // A string grid's columns and rows: sizes (-1 the default), buttons, pick lists.
+  std::vector<int32_t> colWidths;
+  std::vector<int32_t> rowHeights;
+  std::vector<int32_t> buttonStyles;
+  std::vector<std::string> pickLists;
 };
 
 struct NullLayer {
@@ -78,6 +83,14 @@ int32_t SelectedCount(const Node& n);
 
 // Simulated input (null_input.cpp).
 void Simulate(BasilHandle h, const BasilInput* in);
+
+// String grids (null_grid.cpp).
+void GridSetItemNumber(Node& n, int32_t index, int32_t prop, double value);
+void GridSetItemText(Node& n, int32_t index, BasilBytes text);
+void GridSetNumber(Node& n, int32_t prop, double value);
+void GridDrawCells(BasilHandle h);
+void GridPress(BasilHandle h, int32_t x, int32_t y);
+void GridKey(BasilHandle h, const BasilInput& in);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

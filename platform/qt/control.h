@@ -137,6 +137,7 @@ Object* MakeSplitter(BasilHandle handle);
 Object* MakeHeader(BasilHandle handle);
 Object* MakeGlassFrame(BasilHandle handle);
 Object* MakeTreeView(BasilHandle handle);
+Object* MakeStringGrid(BasilHandle handle);
 
 // The text of a key as the engine's key-press event takes it: one code
 // page 1252 byte; false when it is none.

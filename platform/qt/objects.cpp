@@ -32,6 +32,7 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeLabel,     MakeButton,        MakePanel,     MakeEdit,      MakeCheckBox,   MakeRadioButton,
     MakeSpeedButton, MakeListBox,     MakeComboBox,  MakeGroupBox,  MakeScrollBox,  MakeSplitter,
     MakeHeader,    MakeGlassFrame,    MakeTreeView,
+    MakeStringGrid,
 };
 
 }  // namespace

@@ -19,6 +19,12 @@ enum EventSlot : uint8_t {
   kReservedHandler,
   // List views.
   kOnColumnClick,
+  // String grids.
+  kOnDrawCell,
+  kOnSelectCell,
+  kOnSetEditText,
+  kOnEllipsisClick,
+  kOnPickListDropDown,
   kEventSlotCount
 };
 

@@ -15,7 +15,9 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kRichEditBinding,
     kImageBinding,
     kPaintBoxBinding,
-    kListViewBinding, kDirTreeBinding;
+    kListViewBinding, kDirTreeBinding,
+    kStringGridBinding,
+    kOutlineBinding;
 
 namespace {
 
@@ -32,6 +34,8 @@ const ClassBinding* const kBindings[] = {
     &kImageBinding,
     &kPaintBoxBinding,
     &kListViewBinding, &kDirTreeBinding,
+    &kStringGridBinding,
+    &kOutlineBinding,
 };
 
 struct ByCode {

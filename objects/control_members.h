@@ -87,6 +87,11 @@ constexpr const char* EventMemberName(EventSlot slot) {
       "oncollapsed", "oncollapsing", "onexpanded", "onexpanding", "ondeletion", "onedited",
       "onediting", "ongetimageindex", "ongetselectedindex", "reserved",
       "oncolumnclick",
+      "ondrawcell",
+      "onselectcell",
+      "onsetedittext",
+      "onellipsisclick",
+      "onpicklistdropdown",
   };
   static_assert(std::size(kNames) == kEventSlotCount);
   return kNames[slot];

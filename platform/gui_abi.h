@@ -65,6 +65,7 @@ enum BasilKind {
   BASIL_KIND_IMAGE,         /* shows the picture the engine attaches; no window of its own */
   BASIL_KIND_PAINT_BOX,     /* as the image; the engine draws its picture in BASIL_EV_PAINT */
   BASIL_KIND_LIST_VIEW,     /* items of the engine with cells (SET_CELL), columns and images */
+  BASIL_KIND_STRING_GRID,   /* cells of the engine, read through BASIL_EV_CELL_TEXT; items are columns */
   BASIL_KIND_COUNT
 };
 
@@ -149,7 +150,6 @@ enum BasilProp {
   BASIL_PROP_ITEM_EXPANDED, /* number 0/1: a tree node shows its children */
   BASIL_PROP_ITEM_HAS_CHILDREN, /* number 0/1: a tree node shows its expand button */
   BASIL_PROP_ITEM_IMAGE,    /* number: image index, -1 none */
-  BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width */
   /* Rich edits. Their ALIGNMENT is that of the selection's paragraphs. */
   BASIL_PROP_RICH_TEXT,     /* text: the whole formatted document, as platform/rich_text.h encodes it */
   BASIL_PROP_SCROLL_BARS,   /* number: 0 none, 1 horizontal, 2 vertical, 3 both */
@@ -164,6 +164,25 @@ enum BasilProp {
   BASIL_PROP_SHOW_COLUMN_HEADERS, /* number 0/1 */
   BASIL_PROP_COLUMN_CLICK,  /* number 0/1: column headers act as buttons */
   BASIL_PROP_ITEM_CHECKED,  /* item number 0/1 */
+  BASIL_PROP_ITEM_WIDTH,    /* number: a header section's width; a grid column's width */
+  /* String grids. Column items: ITEM_WIDTH its width, STYLE its button (0 pick
+   * list, 1 ellipsis, 2 none), item text its pick list (lines ended by CR LF);
+   * row items: ITEM_HEIGHT its height. A new default width or height resets
+   * every column's or row's. */
+  BASIL_PROP_COL_COUNT,     /* number */
+  BASIL_PROP_ROW_COUNT,     /* number */
+  BASIL_PROP_FIXED_COLS,    /* number: leading columns painted in FIXED_COLOR, not editable */
+  BASIL_PROP_FIXED_ROWS,    /* number */
+  BASIL_PROP_FIXED_COLOR,   /* number: 0x00BBGGRR */
+  BASIL_PROP_DEFAULT_COL_WIDTH,  /* number: pixels */
+  BASIL_PROP_DEFAULT_ROW_HEIGHT, /* number: pixels */
+  BASIL_PROP_GRID_LINE_WIDTH,    /* number: pixels, 0 no lines */
+  BASIL_PROP_GRID_OPTIONS,  /* number: bit n: grid option ordinal n of the class library */
+  BASIL_PROP_CURRENT_COL,   /* number: the current cell's column */
+  BASIL_PROP_CURRENT_ROW,   /* number */
+  BASIL_PROP_LEFT_COL,      /* number: the first scrolling column shown */
+  BASIL_PROP_TOP_ROW,       /* number: the first scrolling row shown */
+  BASIL_PROP_EDITOR_MODE,   /* number 0/1: the current cell's editor is open */
   BASIL_PROP_COUNT
 };
 
@@ -258,6 +277,7 @@ enum BasilAction {
                                 item's cells from now on (cells past it go); text: the cell's text */
   BASIL_ACT_SET_COLUMN,      /* a list view: a[0] column (-1 none), a[1] its width, a[2] the columns from now
                                 on (columns past it go); text: the caption */
+  BASIL_ACT_CELLS_CHANGED,   /* a grid: a[0..3]: columns a[0]..a[2] of rows a[1]..a[3] changed; none: all */
   BASIL_ACT_COUNT
 };
 
@@ -303,6 +323,16 @@ enum BasilEventKind {
   BASIL_EV_ITEM_CHECK,   /* a list view: key: item whose check box the user clicked, button: 1 checked
                             (already shown so; the engine sets it back if it disagrees) */
   BASIL_EV_COLUMN_CLICK, /* a list view: key: the column header the user clicked */
+  BASIL_EV_CELL_TEXT,    /* a grid asks: x: column, y: row; read back: text (the cell's) */
+  BASIL_EV_SELECT_CELL,  /* a grid: x: column, y: row the user moves to; answer: 1 allow */
+  BASIL_EV_SET_EDIT_TEXT, /* a grid: x: column, y: row, text: what the user's editor holds */
+  BASIL_EV_ELLIPSIS,     /* a grid: the ellipsis button of the current cell was pressed */
+  BASIL_EV_PICK_LIST,    /* a grid: the current cell's pick list opens; text: its items (CR LF
+                            after each); read back: text, the items it shows */
+  BASIL_EV_DRAW_CELL,    /* a grid, after it drew a cell: key: column, shift: row, x, y, w, h:
+                            its rectangle, button: 1 selected, text: the cell's pixels as drawn
+                            (w x h 0x00RRGGBB, top row first; empty: not known); answer 1: read
+                            back text, the pixels to show instead */
   BASIL_EV_COUNT
 };
 

@@ -178,6 +178,7 @@ void SetNumber(BasilHandle h, int32_t prop, double value) {
     const auto i = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);
     n->texts[BASIL_PROP_TEXT] = i >= 0 && i < static_cast<int32_t>(n->rows.size()) ? n->rows[static_cast<size_t>(i)].text : "";
   }
+  if (n->kind == BASIL_KIND_STRING_GRID) GridSetNumber(*n, prop, value);
   n->numbers[prop] = value;
 }
 

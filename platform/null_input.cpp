@@ -211,6 +211,7 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
     case BASIL_KIND_LIST_VIEW:
       if (!twice) ListViewPress(h, x, y, in.shift);
       break;
+    case BASIL_KIND_STRING_GRID: GridPress(h, x, y); break;
     case BASIL_KIND_HEADER:
       n->pressed = DividerAt(*n, x);
       if (n->pressed >= 0) Track(h, n->pressed, 0);
@@ -296,6 +297,7 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
   const auto index = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);
   const int32_t step = in.key == 0x28 ? 1 : in.key == 0x26 ? -1 : 0;
   switch (n->kind) {
+    case BASIL_KIND_STRING_GRID: GridKey(h, in); break;
     case BASIL_KIND_EDIT:
       if (typed(n->texts[BASIL_PROP_TEXT])) {
         n->numbers[BASIL_PROP_MODIFIED] = 1;

@@ -81,10 +81,12 @@ void ItemClear(BasilHandle h) {
 }
 
 void ItemSetText(BasilHandle h, int32_t index, BasilBytes text) {
+  if (Node* n = At(h); n && n->kind == BASIL_KIND_STRING_GRID) return GridSetItemText(*n, index, text);
   if (Item* item = Row(h, index)) item->text.assign(text.data ? text.data : "", text.size);
 }
 
 void ItemSetNumber(BasilHandle h, int32_t index, int32_t prop, double value) {
+  if (Node* n = At(h); n && n->kind == BASIL_KIND_STRING_GRID) return GridSetItemNumber(*n, index, prop, value);
   Item* item = Row(h, index);
   if (!item) return;
   switch (prop) {
@@ -201,6 +203,7 @@ int32_t ColumnAt(const Node& n, int32_t x) {
 void DrawItems(BasilHandle h) {
   Node* n = At(h);
   if (!n) return;
+  if (n->kind == BASIL_KIND_STRING_GRID) return GridDrawCells(h);
   if (n->kind == BASIL_KIND_HEADER) {
     int32_t left = 0;
     for (size_t i = 0; i < n->rows.size(); ++i) {

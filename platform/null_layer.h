@@ -42,6 +42,11 @@ struct Node {
   rich::Format typing;              // a rich edit's format for what is typed next
   bool typingSet = false;           // ... given since the caret last moved
   std::vector<int32_t> columns;     // a list view's column widths
+  // A string grid's columns and rows: sizes (-1 the default), buttons, pick lists.
+  std::vector<int32_t> colWidths;
+  std::vector<int32_t> rowHeights;
+  std::vector<int32_t> buttonStyles;
+  std::vector<std::string> pickLists;
 };
 
 struct NullLayer {
@@ -101,6 +106,13 @@ bool RichGetNumber(const Node& n, int32_t prop, double& out);
 void RichSelFont(Node& n, const int32_t* a, int32_t count, BasilBytes name);
 // A key typed into a rich edit: the character replaces the selection.
 void RichKey(BasilHandle h, Node& n, const BasilInput& in);
+// String grids (null_grid.cpp).
+void GridSetItemNumber(Node& n, int32_t index, int32_t prop, double value);
+void GridSetItemText(Node& n, int32_t index, BasilBytes text);
+void GridSetNumber(Node& n, int32_t prop, double value);
+void GridDrawCells(BasilHandle h);
+void GridPress(BasilHandle h, int32_t x, int32_t y);
+void GridKey(BasilHandle h, const BasilInput& in);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

@@ -142,6 +142,7 @@ Object* MakeRichEdit(BasilHandle handle);
 Object* MakeImage(BasilHandle handle);
 Object* MakePaintBox(BasilHandle handle);
 Object* MakeListView(BasilHandle handle);
+Object* MakeStringGrid(BasilHandle handle);
 
 // The text of a key as the engine's key-press event takes it: one code
 // page 1252 byte; false when it is none.

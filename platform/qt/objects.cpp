@@ -36,6 +36,7 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeImage,
     MakePaintBox,
     MakeListView,
+    MakeStringGrid,
 };
 
 }  // namespace

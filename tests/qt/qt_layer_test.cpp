@@ -949,3 +949,77 @@ TEST_F(QtControls, ANodeWithoutAButtonHasNothingToClickBesideIt) {
   Input(tree, BASIL_IN_CLICK, 11, 9);
   EXPECT_NE(First(BASIL_EV_EXPAND), nullptr);
 }
+
+// ---- String grids ----
+
+// A grid of 1,000 x 100 cells asks the engine only for the cells it paints: scrolling costs the cells shown, whatever
+// the grid's size.
+TEST_F(QtControls, AGridAsksOnlyForTheCellsItShows) {
+  const BasilHandle form = ShownForm(100, 100, 400, 300);
+  const BasilHandle grid = Child(form, BASIL_KIND_STRING_GRID, 0, 0, 400, 300);
+  gui->controls.set_number(grid, BASIL_PROP_DEFAULT_COL_WIDTH, 64);
+  gui->controls.set_number(grid, BASIL_PROP_DEFAULT_ROW_HEIGHT, 24);
+  gui->controls.set_number(grid, BASIL_PROP_COL_COUNT, 100);
+  gui->controls.set_number(grid, BASIL_PROP_ROW_COUNT, 1000);
+  gui->controls.set_number(grid, BASIL_PROP_FIXED_ROWS, 1);
+  g_answer = [](BasilHandle, int kind, BasilEvent* e) {
+    static std::string text;
+    if (kind == BASIL_EV_CELL_TEXT) {
+      text = std::to_string(e->y) + "," + std::to_string(e->x);
+      e->text = B(text);
+    }
+    return 0;
+  };
+  Pump();
+  g_events.clear();
+  gui->controls.invoke(grid, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  auto asked = [] {
+    int n = 0;
+    for (const Recorded& r : g_events) n += r.kind == BASIL_EV_CELL_TEXT;
+    return n;
+  };
+  // 400 x 300 shows about 7 x 13 cells; Qt asks for a cell's text a few
+  // times a paint.
+  EXPECT_GT(asked(), 0);
+  EXPECT_LT(asked(), 7 * 13 * 4);
+  gui->controls.set_number(grid, BASIL_PROP_TOP_ROW, 900);
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_TOP_ROW), 900);
+  g_events.clear();
+  gui->controls.invoke(grid, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+  EXPECT_LT(asked(), 7 * 13 * 4);
+  bool far = false;
+  for (const Recorded& r : g_events) far |= r.kind == BASIL_EV_CELL_TEXT && r.event.y >= 899;
+  EXPECT_TRUE(far);
+}
+
+// The user's move to a cell is the engine's to allow; a refused one goes
+// back, and fixed cells are never current.
+TEST_F(QtControls, GridMovesAreAskedAndFixedCellsNeverCurrent) {
+  const BasilHandle form = ShownForm(100, 100, 400, 300);
+  const BasilHandle grid = Child(form, BASIL_KIND_STRING_GRID, 0, 0, 400, 300);
+  gui->controls.set_number(grid, BASIL_PROP_COL_COUNT, 5);
+  gui->controls.set_number(grid, BASIL_PROP_ROW_COUNT, 5);
+  gui->controls.set_number(grid, BASIL_PROP_FIXED_COLS, 1);
+  gui->controls.set_number(grid, BASIL_PROP_FIXED_ROWS, 1);
+  gui->controls.set_number(grid, BASIL_PROP_CURRENT_COL, 1);
+  gui->controls.set_number(grid, BASIL_PROP_CURRENT_ROW, 1);
+  bool allow = false;
+  g_answer = [&allow](BasilHandle, int kind, BasilEvent* e) {
+    if (kind == BASIL_EV_SELECT_CELL) e->answer = allow;
+    return 0;
+  };
+  Pump();
+  g_events.clear();
+  Input(grid, BASIL_IN_CLICK, 65 * 2 + 30, 25 * 2 + 10);  // cell (2, 2): refused
+  const Recorded* asked = First(BASIL_EV_SELECT_CELL);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->event.x, 2);
+  EXPECT_EQ(asked->event.y, 2);
+  allow = true;
+  g_events.clear();
+  Input(grid, BASIL_IN_CLICK, 30, 25 * 3 + 10);  // a fixed cell: not even asked
+  EXPECT_EQ(First(BASIL_EV_SELECT_CELL), nullptr);
+  Input(grid, BASIL_IN_CLICK, 65 * 3 + 30, 25 * 3 + 10);
+  ASSERT_NE(First(BASIL_EV_SELECT_CELL), nullptr);
+  EXPECT_EQ(First(BASIL_EV_SELECT_CELL)->event.x, 3);
+}

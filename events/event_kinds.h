@@ -17,6 +17,8 @@ enum EventSlot : uint8_t {
   kOnDeletion, kOnEdited, kOnEditing, kOnGetImageIndex, kOnGetSelectedIndex,
   // Set by a member but read by no event (the reserved handler members).
   kReservedHandler,
+  // Scroll bars.
+  kOnScroll,
   kEventSlotCount
 };
 

@@ -11,7 +11,13 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kApplicationBinding,
     kPanelBinding, kLabelBinding, kBitBtnBinding, kEditBinding, kCheckBoxBinding, kRadioButtonBinding,
     kSpeedButtonBinding, kListBoxBinding, kComboBoxBinding, kFileListBoxBinding, kGroupBoxBinding,
-    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding;
+    kScrollBoxBinding, kSplitterBinding, kHeaderBinding, kGlassFrameBinding, kTreeViewBinding,
+    kTabControlBinding,
+    kScrollBarBinding,
+    kTrackBarBinding,
+    kStatusBarBinding,
+    kGaugeBinding,
+    kOvalButtonBinding;
 
 namespace {
 
@@ -24,6 +30,12 @@ const ClassBinding* const kBindings[] = {
     &kPanelBinding, &kLabelBinding, &kBitBtnBinding, &kEditBinding, &kCheckBoxBinding, &kRadioButtonBinding,
     &kSpeedButtonBinding, &kListBoxBinding, &kComboBoxBinding, &kFileListBoxBinding, &kGroupBoxBinding,
     &kScrollBoxBinding, &kSplitterBinding, &kHeaderBinding, &kGlassFrameBinding, &kTreeViewBinding,
+    &kTabControlBinding,
+    &kScrollBarBinding,
+    &kTrackBarBinding,
+    &kStatusBarBinding,
+    &kGaugeBinding,
+    &kOvalButtonBinding,
 };
 
 struct ByCode {

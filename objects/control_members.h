@@ -86,6 +86,7 @@ constexpr const char* EventMemberName(EventSlot slot) {
       "ondrawsection", "onsectionclick", "onsectionresize", "onsectiontrack", "onchanging",
       "oncollapsed", "oncollapsing", "onexpanded", "onexpanding", "ondeletion", "onedited",
       "onediting", "ongetimageindex", "ongetselectedindex", "reserved",
+      "onscroll",
   };
   static_assert(std::size(kNames) == kEventSlotCount);
   return kNames[slot];

@@ -79,6 +79,13 @@ int32_t SelectedCount(const Node& n);
 // Simulated input (null_input.cpp).
 void Simulate(BasilHandle h, const BasilInput* in);
 
+// Simulated input on scroll bars, track bars and tab controls
+// (null_bars.cpp).
+void BarPress(BasilHandle h, int32_t x, int32_t y);
+void BarMove(BasilHandle h, int32_t x, int32_t y);
+void BarRelease(BasilHandle h, int32_t x, int32_t y);
+void BarKey(BasilHandle h, int32_t key);
+
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;
 

@@ -32,6 +32,12 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeLabel,     MakeButton,        MakePanel,     MakeEdit,      MakeCheckBox,   MakeRadioButton,
     MakeSpeedButton, MakeListBox,     MakeComboBox,  MakeGroupBox,  MakeScrollBox,  MakeSplitter,
     MakeHeader,    MakeGlassFrame,    MakeTreeView,
+    MakeTabControl,
+    MakeScrollBar,
+    MakeTrackBar,
+    MakeStatusBar,
+    MakeGauge,
+    MakeOvalButton,
 };
 
 }  // namespace

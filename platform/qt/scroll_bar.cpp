@@ -97,8 +97,9 @@ class ScrollBar final : public Control {
   // engine's position replaces Qt's own.
   void keyAction(int action) {
     if (setting_) return;
-    int32_t code = -1;
+    int32_t code = -1, thumb = 0;
     switch (action) {
+      case QAbstractSlider::SliderMove: code = 5, thumb = bar()->sliderPosition(); break;
       case QAbstractSlider::SliderSingleStepSub: code = 0; break;
       case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
       case QAbstractSlider::SliderPageStepSub: code = 2; break;
@@ -108,7 +109,7 @@ class ScrollBar final : public Control {
       default: return;
     }
     Guard([&] {
-      scroll(code, 0);
+      scroll(code, thumb);
       scroll(8, 0);
     });
   }

@@ -108,9 +108,19 @@ void Gauge::paint(QPainter& p) {
       break;
   }
   if (props_.stored(BASIL_PROP_SHOW_TEXT) != 0) {
-    p.setPen(widget_->palette().color(QPalette::WindowText));
+    // Over a bar the text takes the other colour where the bar is done,
+    // so it reads on both parts.
+    const QString text = QString::number(percent) + "%";
     p.setFont(widget_->font());
-    p.drawText(r, Qt::AlignCenter, QString::number(percent) + "%");
+    p.setPen(kind == 1 || kind == 2 ? fore : widget_->palette().color(QPalette::WindowText));
+    p.drawText(r, Qt::AlignCenter, text);
+    if (kind == 1 || kind == 2) {
+      const int w = r.width() * percent / 100, h = r.height() * percent / 100;
+      p.setClipRect(kind == 1 ? QRect(r.left(), r.top(), w, r.height()) : QRect(r.left(), r.bottom() - h + 1, r.width(), h));
+      p.setPen(back);
+      p.drawText(r, Qt::AlignCenter, text);
+      p.setClipping(false);
+    }
   }
 }
 

@@ -104,9 +104,9 @@ void SetOrientation(MemberCall& c) {
   t.SetBounds(t.left, t.top, t.height, t.width);
 }
 void GetOrientation(MemberCall& c) { c.Push(T(c).orientation); }
-void SetTickMarks(MemberCall& c) { T(c).tickMarks = static_cast<uint8_t>(c.Int(0) % 3); T(c).Set(BASIL_PROP_TICK_MARKS, T(c).tickMarks); }
+void SetTickMarks(MemberCall& c) { T(c).tickMarks = static_cast<uint8_t>(c.Int(0)) > 2 ? 0 : static_cast<uint8_t>(c.Int(0)); T(c).Set(BASIL_PROP_TICK_MARKS, T(c).tickMarks); }
 void GetTickMarks(MemberCall& c) { c.Push(T(c).tickMarks); }
-void SetTickStyle(MemberCall& c) { T(c).tickStyle = static_cast<uint8_t>(c.Int(0) % 3); T(c).Set(BASIL_PROP_TICK_STYLE, T(c).tickStyle); }
+void SetTickStyle(MemberCall& c) { T(c).tickStyle = static_cast<uint8_t>(c.Int(0)) > 2 ? 1 : static_cast<uint8_t>(c.Int(0)); T(c).Set(BASIL_PROP_TICK_STYLE, T(c).tickStyle); }
 void GetTickStyle(MemberCall& c) { c.Push(T(c).tickStyle); }
 // A manual tick; one outside the range shows nowhere but is kept.
 void AddTick(MemberCall& c) {

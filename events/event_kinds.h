@@ -25,6 +25,8 @@ enum EventSlot : uint8_t {
   kOnSetEditText,
   kOnEllipsisClick,
   kOnPickListDropDown,
+  // Scroll bars.
+  kOnScroll,
   kEventSlotCount
 };
 

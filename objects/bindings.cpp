@@ -17,7 +17,13 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kPaintBoxBinding,
     kListViewBinding, kDirTreeBinding,
     kStringGridBinding,
-    kOutlineBinding;
+    kOutlineBinding,
+    kTabControlBinding,
+    kScrollBarBinding,
+    kTrackBarBinding,
+    kStatusBarBinding,
+    kGaugeBinding,
+    kOvalButtonBinding;
 
 namespace {
 
@@ -36,6 +42,12 @@ const ClassBinding* const kBindings[] = {
     &kListViewBinding, &kDirTreeBinding,
     &kStringGridBinding,
     &kOutlineBinding,
+    &kTabControlBinding,
+    &kScrollBarBinding,
+    &kTrackBarBinding,
+    &kStatusBarBinding,
+    &kGaugeBinding,
+    &kOvalButtonBinding,
 };
 
 struct ByCode {

@@ -92,6 +92,7 @@ constexpr const char* EventMemberName(EventSlot slot) {
       "onsetedittext",
       "onellipsisclick",
       "onpicklistdropdown",
+      "onscroll",
   };
   static_assert(std::size(kNames) == kEventSlotCount);
   return kNames[slot];

@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 4
+#define BASIL_GUI_ABI_VERSION 5
 
 typedef uint32_t BasilHandle; /* 0: no object */
 
@@ -66,6 +66,12 @@ enum BasilKind {
   BASIL_KIND_PAINT_BOX,     /* as the image; the engine draws its picture in BASIL_EV_PAINT */
   BASIL_KIND_LIST_VIEW,     /* items of the engine with cells (SET_CELL), columns and images */
   BASIL_KIND_STRING_GRID,   /* cells of the engine, read through BASIL_EV_CELL_TEXT; items are columns */
+  BASIL_KIND_TAB_CONTROL,   /* container with a row of tabs (items); ITEM_INDEX the current tab */
+  BASIL_KIND_SCROLL_BAR,    /* MIN, MAX, POSITION, PAGE_SIZE, ORIENTATION; reports SCROLL */
+  BASIL_KIND_TRACK_BAR,     /* slider with ticks (items: POSITION) and a selection band */
+  BASIL_KIND_STATUS_BAR,    /* panels (items: text, ITEM_WIDTH, ALIGNMENT) or the simple TEXT */
+  BASIL_KIND_GAUGE,         /* PERCENT drawn as GAUGE_KIND with the shown TEXT */
+  BASIL_KIND_OVAL_BUTTON,   /* an elliptic button: input only inside the ellipse */
   BASIL_KIND_COUNT
 };
 
@@ -183,6 +189,31 @@ enum BasilProp {
   BASIL_PROP_LEFT_COL,      /* number: the first scrolling column shown */
   BASIL_PROP_TOP_ROW,       /* number: the first scrolling row shown */
   BASIL_PROP_EDITOR_MODE,   /* number 0/1: the current cell's editor is open */
+  /* Ranges, bars, tabs and gauges. */
+  BASIL_PROP_MIN,           /* number: the lowest position */
+  BASIL_PROP_MAX,           /* number: the highest position (a scroll bar's includes its page) */
+  BASIL_PROP_POSITION,      /* number: where the thumb is; as an item property: a tick's position */
+  BASIL_PROP_PAGE_SIZE,     /* number: a scroll bar's page (the thumb's share of the range); a
+                               track bar's step for Page Up and Down */
+  BASIL_PROP_LINE_SIZE,     /* number: a track bar's step for the arrow keys */
+  BASIL_PROP_ORIENTATION,   /* number: 0 horizontal, 1 vertical */
+  BASIL_PROP_FREQUENCY,     /* number: a track bar's automatic ticks every so many positions */
+  BASIL_PROP_SEL_END,       /* number: a track bar's selection band ends here (SEL_START starts it) */
+  BASIL_PROP_TICK_MARKS,    /* number: 0 bottom or right, 1 top or left, 2 both */
+  BASIL_PROP_TICK_STYLE,    /* number: 0 none, 1 automatic, 2 manual (the tick items) */
+  BASIL_PROP_TAB_POSITION,  /* number: 0 top, 1 bottom, 2 left, 3 right */
+  BASIL_PROP_TAB_HEIGHT,    /* number: pixels, 0 the default */
+  BASIL_PROP_BUTTON_STYLE,  /* number: 0 tabs, 1 buttons, 2 flat buttons */
+  BASIL_PROP_INACTIVE_COLOR, /* number: colour of the tabs not chosen, -1 default */
+  BASIL_PROP_SIMPLE_PANEL,  /* number 0/1: the status bar shows TEXT instead of its panels */
+  BASIL_PROP_SIZE_GRIP,     /* number 0/1 */
+  BASIL_PROP_GAUGE_KIND,    /* number: 0 text, 1 horizontal bar, 2 vertical bar, 3 pie, 4 needle */
+  BASIL_PROP_PERCENT,       /* number: a gauge's share done, 0-100 */
+  BASIL_PROP_BACK_COLOR,    /* number: 0x00BBGGRR of the part not done */
+  BASIL_PROP_FORE_COLOR,    /* number: 0x00BBGGRR of the part done */
+  BASIL_PROP_SHOW_TEXT,     /* number 0/1: the gauge shows its percentage */
+  BASIL_PROP_HIGHLIGHT_COLOR, /* number: 0x00BBGGRR of an oval button's lit edge */
+  BASIL_PROP_SHADOW_COLOR,  /* number: 0x00BBGGRR of its shaded edge */
   BASIL_PROP_COUNT
 };
 
@@ -333,6 +364,12 @@ enum BasilEventKind {
                             its rectangle, button: 1 selected, text: the cell's pixels as drawn
                             (w x h 0x00RRGGBB, top row first; empty: not known); answer 1: read
                             back text, the pixels to show instead */
+  BASIL_EV_SCROLL,       /* a scroll bar: key: scroll code (0 line up, 1 line down, 2 page up,
+                            3 page down, 4 thumb position, 5 thumb track, 6 top, 7 bottom,
+                            8 end scroll), x: the thumb's position for codes 4 and 5; answer:
+                            the position the engine took, which the bar shows */
+  BASIL_EV_TAB_CHANGE,   /* a tab control: key: the tab the user chose (already shown) */
+  BASIL_EV_POSITION,     /* a track bar: key: the position the user moved it to (already shown) */
   BASIL_EV_COUNT
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/ellipse_hit.h"
 #include "platform/null_layer.h"
 
 namespace basil::nulll {
@@ -34,6 +35,8 @@ BasilHandle Target(BasilHandle h, int32_t& x, int32_t& y) {
       if (k.parent != h || !k.visible || k.kind == BASIL_KIND_FORM) continue;
       const int32_t px = x + dx - k.x, py = y + dy - k.y;
       if (px < 0 || py < 0 || px >= k.w || py >= k.h) continue;
+      // An oval button takes the mouse only inside its ellipse.
+      if (k.kind == BASIL_KIND_OVAL_BUTTON && !InsideEllipse(k.w, k.h, px, py)) continue;
       // The last made is on top, but a control with a window always lies
       // above one without.
       if (!found || (Windowless(L.nodes[found].kind) && !Windowless(k.kind))) found = c;
@@ -216,7 +219,7 @@ void Press(BasilHandle h, const BasilInput& in, int32_t x, int32_t y, bool twice
       n->pressed = DividerAt(*n, x);
       if (n->pressed >= 0) Track(h, n->pressed, 0);
       break;
-    default: break;
+    default: BarPress(h, x, y); break;
   }
 }
 
@@ -231,6 +234,7 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     Track(h, section, 2);
     tracked = true;
   }
+  if (in.button == 0) BarRelease(h, x, y);
   if (L.stop) return false;
   Raise(h, BASIL_EV_MOUSE_UP, MouseEvent(in, x, y));
   if (!(n = At(h)) || L.stop || in.button != 0 || tracked) return false;
@@ -259,6 +263,7 @@ void Move(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     n->rows[static_cast<size_t>(n->pressed)].width = std::max(0, x - SectionLeft(*n, n->pressed));
     Track(h, n->pressed, 1);
   }
+  BarMove(h, x, y);
   BasilEvent ev = MouseEvent(in, x, y);
   ev.button = 0;
   Raise(h, BASIL_EV_MOUSE_MOVE, ev);
@@ -342,7 +347,7 @@ void KeyEffect(BasilHandle h, const BasilInput& in) {
     case BASIL_KIND_RADIO_BUTTON:
       if (c == ' ') Raise(h, BASIL_EV_CLICK);
       break;
-    default: break;
+    default: BarKey(h, in.key); break;
   }
 }
 

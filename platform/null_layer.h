@@ -113,6 +113,12 @@ void GridSetNumber(Node& n, int32_t prop, double value);
 void GridDrawCells(BasilHandle h);
 void GridPress(BasilHandle h, int32_t x, int32_t y);
 void GridKey(BasilHandle h, const BasilInput& in);
+// Simulated input on scroll bars, track bars and tab controls
+// (null_bars.cpp).
+void BarPress(BasilHandle h, int32_t x, int32_t y);
+void BarMove(BasilHandle h, int32_t x, int32_t y);
+void BarRelease(BasilHandle h, int32_t x, int32_t y);
+void BarKey(BasilHandle h, int32_t key);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

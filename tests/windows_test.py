@@ -121,6 +121,17 @@ class Windows(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "notes.png"), "notes.png")
 
+    def test_bars_demo_matches_the_stored_picture(self):
+        # Tabs, a track bar moved by a click driving a bar and a pie gauge,
+        # an oval button and a status bar of fixed panels; the demo drives
+        # itself and takes its own picture.
+        image = self.assemble(os.path.join(SOURCE, "examples", "bars.basm"))
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=120,
+                           env=env_for(QT_QPA_PLATFORM="offscreen",
+                                       BASIL_INPUT_SCRIPT=os.path.join(SOURCE, "examples", "bars.input")))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "bars.png"), "bars.png")
+
     def test_demo_on_an_x_display(self):
         xvfb = shutil.which("Xvfb")
         if not xvfb:

@@ -143,6 +143,12 @@ Object* MakeImage(BasilHandle handle);
 Object* MakePaintBox(BasilHandle handle);
 Object* MakeListView(BasilHandle handle);
 Object* MakeStringGrid(BasilHandle handle);
+Object* MakeTabControl(BasilHandle handle);
+Object* MakeScrollBar(BasilHandle handle);
+Object* MakeTrackBar(BasilHandle handle);
+Object* MakeStatusBar(BasilHandle handle);
+Object* MakeGauge(BasilHandle handle);
+Object* MakeOvalButton(BasilHandle handle);
 
 // The text of a key as the engine's key-press event takes it: one code
 // page 1252 byte; false when it is none.

@@ -37,6 +37,12 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakePaintBox,
     MakeListView,
     MakeStringGrid,
+    MakeTabControl,
+    MakeScrollBar,
+    MakeTrackBar,
+    MakeStatusBar,
+    MakeGauge,
+    MakeOvalButton,
 };
 
 }  // namespace

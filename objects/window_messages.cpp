@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/rawmem.h"
+#include "events/dispatch.h"
 #include "events/pump.h"
 #include "objects/classes.h"
 #include "objects/forms.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
+#include "objects/window_hook.h"
 
 namespace basil {
 namespace {
@@ -52,7 +54,12 @@ void Deliver(Runtime& rt, const Message& m) {
     SetQuitRequested(rt, m.wparam);
     return;
   }
-  if (Object* o = ObjectOfWindow(rt, m.window)) DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
+  Object* o = ObjectOfWindow(rt, m.window);
+  if (!o) return;
+  if (o->cls == kForm && IsHooked(static_cast<Form&>(*o)) &&
+      RunWindowHook(rt, static_cast<Form&>(*o), m.window, m.message, m.wparam, m.lparam))
+    return;
+  DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
 }
 
 }  // namespace
@@ -79,6 +86,7 @@ Object* ObjectOfWindow(Runtime& rt, int32_t window) {
 void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
   if (window == 0 && message != kWmQuit) return;
   Deliver(rt, Message{window, message, wparam, lparam});
+  RethrowParkedError();  // an error of the window hook's handler
 }
 
 void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
@@ -106,6 +114,7 @@ bool DeliverPostedMessages(Runtime& rt) {
     const Message m = q.front();
     q.pop_front();
     Deliver(rt, m);
+    RethrowParkedError();
   }
   return true;
 }

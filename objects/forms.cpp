@@ -191,7 +191,7 @@ void SavePicture(Runtime& rt, Form& form) {
 }  // namespace
 
 void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
-  if (IsHooked(*this)) HookLayerEvent(rt, *this, kind, e);
+  if (WantsLayerMessages(*this)) HookLayerEvent(rt, *this, kind, e);
   switch (kind) {
     case BASIL_EV_CLOSE: CloseForm(rt, *this); return;
     case BASIL_EV_RESIZE: {

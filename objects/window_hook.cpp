@@ -1,9 +1,12 @@
 #include "objects/window_hook.h"
 
 #include <exception>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "events/dispatch.h"
+#include "external/callbacks.h"
+#include "platform/native_call.h"
 #include "objects/forms.h"
 #include "objects/window_messages.h"
 
@@ -39,7 +42,59 @@ std::unordered_set<const Form*>& Hooked() {
   return forms;
 }
 
+// The procedures programs set, by window.
+std::unordered_map<const Object*, int32_t>& Procedures() {
+  static std::unordered_map<const Object*, int32_t> procedures;
+  return procedures;
+}
+
+// Set while a message made from a layer event runs through a program's
+// procedure: the form handles the event itself afterwards, so passing the
+// message on to the default procedure must not handle it twice.
+bool gLayerMessage = false;
+
+// Every procedure is the arity-4 entry point, whose call runs the handlers
+// registered with that arity.
+int32_t RunEntry(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+  const int32_t args[4] = {window, message, wparam, lparam};
+  return RunCallbacks(rt, 4, args);
+}
+
 }  // namespace
+
+int32_t SetWindowProcedure(Object& window, int32_t procedure) {
+  if (procedure != kDefaultProcedure && CallbackArityAt(static_cast<uint32_t>(procedure)) != 4) return 0;
+  const int32_t previous = WindowProcedure(window);
+  if (procedure == kDefaultProcedure) Procedures().erase(&window);
+  else Procedures()[&window] = procedure;
+  return previous;
+}
+
+int32_t WindowProcedure(const Object& window) {
+  auto it = Procedures().find(&window);
+  return it == Procedures().end() ? kDefaultProcedure : it->second;
+}
+
+int32_t CallWindowProcedure(Runtime& rt, int32_t procedure, int32_t window, int32_t message, int32_t wparam,
+                            int32_t lparam) {
+  if (procedure == kDefaultProcedure) {
+    if (Object* o = ObjectOfWindow(rt, window); o && !gLayerMessage) DefaultWindowProc(rt, *o, message, wparam, lparam);
+    return 0;
+  }
+  if (CallbackArityAt(static_cast<uint32_t>(procedure)) != 4) return 0;
+  return RunEntry(rt, window, message, wparam, lparam);
+}
+
+bool RunProgramProcedure(Runtime& rt, Object& window, int32_t handle, int32_t message, int32_t wparam,
+                         int32_t lparam) {
+  if (Procedures().empty()) return false;
+  auto it = Procedures().find(&window);
+  if (it == Procedures().end()) return false;
+  RunEntry(rt, handle, message, wparam, lparam);
+  return true;
+}
+
+bool WantsLayerMessages(const Form& form) { return IsHooked(form) || Procedures().count(&form) > 0; }
 
 void HookForm(Form& form) { Hooked().insert(&form); }
 bool IsHooked(const Form& form) { return !Hooked().empty() && Hooked().count(&form) > 0; }
@@ -101,7 +156,13 @@ void HookLayerEvent(Runtime& rt, Form& form, int kind, const BasilEvent& e) {
     case BASIL_EV_CLOSE: message = kWmClose; break;
     default: return;
   }
-  RunWindowHook(rt, form, WindowHandleOf(rt, form), message, wparam, lparam);
+  const int32_t window = WindowHandleOf(rt, form);
+  if (IsHooked(form) && RunWindowHook(rt, form, window, message, wparam, lparam)) return;
+  gLayerMessage = true;
+  struct Reset {
+    ~Reset() { gLayerMessage = false; }
+  } reset;
+  RunProgramProcedure(rt, form, window, message, wparam, lparam);
 }
 
 }  // namespace basil

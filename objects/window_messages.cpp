@@ -20,6 +20,8 @@ constexpr int32_t kFirstCanvas = 0x00050000;
 
 using Message = PostedMessage;
 
+}  // namespace
+
 // What a window does with a message no hook took: close, set its text, and
 // the system commands of its window menu.
 void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, int32_t lparam) {
@@ -49,6 +51,8 @@ void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, 
   }
 }
 
+namespace {
+
 void Deliver(Runtime& rt, const Message& m) {
   if (m.message == kWmQuit) {
     SetQuitRequested(rt, m.wparam);
@@ -59,6 +63,7 @@ void Deliver(Runtime& rt, const Message& m) {
   if (o->cls == kForm && IsHooked(static_cast<Form&>(*o)) &&
       RunWindowHook(rt, static_cast<Form&>(*o), m.window, m.message, m.wparam, m.lparam))
     return;
+  if (RunProgramProcedure(rt, *o, m.window, m.message, m.wparam, m.lparam)) return;
   DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
 }
 

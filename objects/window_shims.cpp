@@ -1,6 +1,10 @@
 #include "objects/window_shims.h"
 
 #include "objects/object.h"
+#include <map>
+#include <utility>
+
+#include "objects/window_hook.h"
 #include "objects/window_messages.h"
 #include "platform/shim_args.h"
 
@@ -62,7 +66,45 @@ ShimResult WindowRect(Args a) {
   return Int(1);
 }
 
+constexpr int32_t kGwlWndProc = -4;
+
+// The other window longs a program sets (user data, styles) are kept and
+// read back; the engine acts on none of them.
+std::map<std::pair<const Object*, int32_t>, int32_t>& WindowLongs() {
+  static std::map<std::pair<const Object*, int32_t>, int32_t> longs;
+  return longs;
+}
+
+// SetWindowLongA(window, index, value): returns the previous value. The
+// window procedure takes only a callback entry point of arity 4.
+ShimResult SetWindowLong(Args a) {
+  Object* o = ObjectOfWindow(TheRuntime(), At(a, 0).value);
+  if (!o) return Int(0);
+  if (At(a, 1).value == kGwlWndProc) return Int(SetWindowProcedure(*o, At(a, 2).value));
+  int32_t& slot = WindowLongs()[{o, At(a, 1).value}];
+  const int32_t previous = slot;
+  slot = At(a, 2).value;
+  return Int(previous);
+}
+
+ShimResult GetWindowLong(Args a) {
+  Object* o = ObjectOfWindow(TheRuntime(), At(a, 0).value);
+  if (!o) return Int(0);
+  if (At(a, 1).value == kGwlWndProc) return Int(WindowProcedure(*o));
+  auto it = WindowLongs().find({o, At(a, 1).value});
+  return Int(it == WindowLongs().end() ? 0 : it->second);
+}
+
+// CallWindowProcA(procedure, window, message, wParam, lParam).
+ShimResult CallWindowProc(Args a) {
+  return Int(CallWindowProcedure(TheRuntime(), At(a, 0).value, At(a, 1).value, At(a, 2).value, At(a, 3).value,
+                                 At(a, 4).value));
+}
+
 const ShimEntry kWindows[] = {
+    {"user32", "SetWindowLongA", SetWindowLong},
+    {"user32", "GetWindowLongA", GetWindowLong},
+    {"user32", "CallWindowProcA", CallWindowProc},
     {"user32", "SendMessageA", SendMessage},
     {"user32", "SendMessage", SendMessage},
     {"user32", "PostMessageA", PostMessage},

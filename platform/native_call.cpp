@@ -3,7 +3,9 @@
 // and the callback entry points as libffi closures in a page below 2 GiB.
 #include "platform/native_call.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <strings.h>
 #include <ffi.h>
 #include <sys/mman.h>
 
@@ -45,6 +47,28 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
 
 void* TryOpen(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 
+// The entry of `folder` named `file` without regard to ASCII case, as the
+// names in programs made for a case-blind file system are written.
+std::string FindNoCase(const std::string& folder, const std::string& file) {
+  std::string found;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      if (strcasecmp(e->d_name, file.c_str()) == 0) {
+        found = folder + "/" + e->d_name;
+        if (file == e->d_name) break;  // the exact spelling wins
+      }
+    }
+    closedir(dir);
+  }
+  return found;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
 void* OpenNativeLibrary(const std::string& requested, const std::string& folder) {
@@ -58,9 +82,14 @@ void* OpenNativeLibrary(const std::string& requested, const std::string& folder)
   const std::string candidates[] = {name, name + ".so", "lib" + name + ".so"};
   if (!folder.empty())
     for (const std::string& c : candidates)
-      if (void* h = TryOpen(folder + "/" + c)) return h;
-  for (const std::string& c : candidates)
-    if (void* h = TryOpen(c)) return h;
+      if (const std::string path = FindNoCase(folder, c); !path.empty())
+        if (void* h = TryOpen(path)) return h;
+  // The library path is searched by the loader, which matches exactly: the
+  // name as written, then in lower case (the usual spelling here).
+  const std::string lower = Lower(name);
+  for (const std::string& n : {name, lower})
+    for (const std::string& c : {n, n + ".so", "lib" + n + ".so"})
+      if (void* h = TryOpen(c)) return h;
   return nullptr;
 }
 

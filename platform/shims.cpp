@@ -55,7 +55,7 @@ ShimFunction FindShim(std::string_view library, std::string_view function) {
   if (library == "kernel") library = "kernel32";
   else if (library == "user") library = "user32";
   else if (library == "gdi") library = "gdi32";
-  for (auto group : {KernelShims(), RegistryShims(), ShellShims(), UserShims()})
+  for (auto group : {KernelShims(), RegistryShims(), ShellShims(), UserShims(), WinmmShims()})
     if (ShimFunction f = FindIn(group, library, function)) return f;
   for (auto group : AddedGroups())
     if (ShimFunction f = FindIn(group, library, function)) return f;

@@ -48,6 +48,7 @@ std::span<const ShimEntry> KernelShims();
 std::span<const ShimEntry> RegistryShims();
 std::span<const ShimEntry> ShellShims();
 std::span<const ShimEntry> UserShims();
+std::span<const ShimEntry> WinmmShims();
 // Groups the engine adds from outside platform/ (the functions that act on
 // the program's own windows); looked up after the ones above.
 void AddShims(std::span<const ShimEntry> group);

@@ -109,12 +109,12 @@ TEST(Shims, MemoryMovesAreCheckedAndOverlapSafely) {
   auto* bytes = static_cast<char*>(LowAlloc(16));
   std::memcpy(bytes, "abcdefgh", 9);
   ShimArg overlap[] = {Address(bytes + 2), Address(bytes), Number(4)};
-  move(overlap);
+  move(std::span<ShimArg>(overlap));
   EXPECT_STREQ(bytes, "ababcdgh");
   ShimArg bad[] = {Number(16), Address(bytes), Number(4)};
-  EXPECT_THROW(move(bad), RunError);
+  EXPECT_THROW(move(std::span<ShimArg>(bad)), RunError);
   ShimArg negative[] = {Address(bytes), Address(bytes), Number(-1)};
-  EXPECT_THROW(move(negative), RunError);
+  EXPECT_THROW(move(std::span<ShimArg>(negative)), RunError);
   LowFree(bytes, 16);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,16 @@ TEST(NativeCall, CallbackEntriesLieBelow2GiBAndSortThroughQsort) {
   LowFree(numbers, 5 * sizeof(int32_t));
 }
 
+// The build folder: where the test binary lies, beside testlibs/.
+std::string BuildFolder() {
+  if (const char* build = std::getenv("BASIL_BUILD_DIR")) return build;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  return self.substr(0, self.rfind('/'));
+}
+
 TEST(NativeCall, FindsALibraryInTheProgramsFolderUnderEachName) {
-  const char* build = std::getenv("BASIL_BUILD_DIR");
-  if (!build) GTEST_SKIP() << "BASIL_BUILD_DIR not set";
-  const std::string folder = std::string(build) + "/testlibs";
+  const std::string folder = BuildFolder() + "/testlibs";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no " << folder;
   for (const char* name : {"basiltest", "basiltest.dll", "BASILTEST.DLL", "libbasiltest.so", "libbasiltest"}) {
     void* library = OpenNativeLibrary(name, folder);
     ASSERT_NE(library, nullptr) << name;

@@ -3,6 +3,7 @@
 // and the shims' own rules (profile files, memory moves, text buffers).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +160,58 @@ TEST(IniFile, WritesKeepEveryOtherLine) {
   EXPECT_EQ(ini.Text(), "; keep me\r\n[Main]\r\nA=9\r\nc=3\r\n\r\n[Other]\r\n[New]\r\nd=4\r\n");
   ini.RemoveSection("main");
   EXPECT_EQ(ini.Text(), "; keep me\r\n[Other]\r\n[New]\r\nd=4\r\n");
+}
+
+}  // namespace
+}  // namespace basil
+
+namespace basil {
+namespace {
+
+// A text argument over its own low-memory copy, as a call passes one.
+struct TextArg {
+  explicit TextArg(const std::string& text) : bytes(static_cast<char*>(LowAlloc(text.size() + 1))), size(text.size() + 1) {
+    std::memcpy(bytes, text.c_str(), size);
+    arg.kind = 0;
+    arg.address = bytes;
+    arg.length = text.size();
+  }
+  ~TextArg() { LowFree(bytes, size); }
+  char* bytes;
+  size_t size;
+  ShimArg arg;
+};
+
+TEST(Shims, MciCommandStringsOpenQueryAndClose) {
+  const std::string wave = std::filesystem::temp_directory_path() / "basil_mci_test.wav";
+  { std::FILE* f = std::fopen(wave.c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("RIFF", f); std::fclose(f); }
+  ShimFunction mci = FindShim("winmm", "mciSendStringA");
+  ASSERT_NE(mci, nullptr);
+  struct Case { std::string command; int32_t error; const char* answer; };
+  const Case cases[] = {
+      {"open \"/no/such/file.wav\" alias a", 275, ""},
+      {"open \"" + wave + "\" type waveaudio alias Snd", 0, "1"},
+      {"open \"" + wave + "\" alias snd", 265, ""},
+      {"status snd mode", 0, "stopped"},
+      {"status SND ready", 0, "true"},
+      {"seek snd to start", 0, ""},
+      {"frobnicate snd", 261, ""},
+      {"status nobody mode", 263, ""},
+      {"open song.mid", 263, ""},
+      {"open sequencer", 263, ""},
+      {"play", 273, ""},
+      {"close snd", 0, ""},
+      {"status snd mode", 263, ""},
+  };
+  for (const Case& c : cases) {
+    TextArg command(c.command), answer(std::string(31, ' '));
+    ShimArg args[] = {command.arg, answer.arg, Number(32), Number(0)};
+    EXPECT_EQ(mci(std::span<ShimArg>(args)).integer, c.error) << c.command;
+    if (c.error == 0) {
+      EXPECT_STREQ(answer.bytes, c.answer) << c.command;
+    }
+  }
+  std::remove(wave.c_str());
 }
 
 }  // namespace

@@ -21,3 +21,15 @@ pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 list(APPEND BASIL_TEST_LIBS PkgConfig::VTERM)
 # The sound tests read back what the engine recorded.
 list(APPEND BASIL_TEST_LIBS PkgConfig::SNDFILE)
+
+# platform/native_call: library calls and callback entry points through
+# libffi. The static archive goes into the engine, so programs that call no
+# library pay nothing for it at start.
+pkg_check_modules(FFI REQUIRED libffi)
+include_directories(SYSTEM ${FFI_INCLUDE_DIRS})
+find_library(BASIL_FFI_ARCHIVE NAMES libffi_pic.a libffi.a)
+if(BASIL_FFI_ARCHIVE)
+  list(APPEND BASIL_PLATFORM_LIBS ${BASIL_FFI_ARCHIVE})
+else()
+  list(APPEND BASIL_PLATFORM_LIBS ${FFI_LINK_LIBRARIES})
+endif()

@@ -3,6 +3,7 @@
 #include "engine/guard.h"
 #include "engine/reader.h"
 #include "eval/compiled.h"
+#include "external/library_call.h"
 #include "interp/calls.h"
 
 namespace basil {
@@ -26,6 +27,7 @@ static void (*const kFamilies[])() = {
     RegisterStringBuiltins,
     RegisterCallTokens,
     RegisterStateBuiltins, RegisterAddressBuiltins, RegisterPlatformBuiltins,
+    RegisterLibraryTokens,
 };
 
 void InitEvaluator() {

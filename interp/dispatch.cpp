@@ -1,6 +1,7 @@
 #include "interp/dispatch.h"
 
 #include "engine/reader.h"
+#include "external/library_call.h"
 #include "interp/calls.h"
 #include "interp/declare.h"
 
@@ -28,6 +29,7 @@ static void (*const kFamilies[])() = {
     RegisterCallStatements,
     RegisterSystemStatements, RegisterFileStatements, RegisterSoundStatements,
     RegisterMemoryStatements, RegisterSortStatement, RegisterMemberStatements,
+    RegisterLibraryStatements,
 };
 
 void InitDispatch() {

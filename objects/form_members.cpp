@@ -14,6 +14,7 @@
 #include "objects/picture.h"
 #include "objects/registry.h"
 #include "objects/shape.h"
+#include "objects/window_hook.h"
 #include "objects/window_messages.h"
 #include "platform/colours.h"
 
@@ -232,10 +233,12 @@ void Repaint(MemberCall& c) {
   c.rt.closing = false;
 }
 
-// The window-message handler: stored now; the window hook that runs it is
-// installed with the library calls.
+// The window-message handler: the form's window procedure becomes the
+// window hook (objects/window_hook.h), once; hooking again only changes
+// the handler.
 void OnWndProc(MemberCall& c) {
   F(c).handlers[kOnWindowMessage] = c.Int(0);
+  HookForm(F(c));
   RunState(c.rt).hookedForm = c.self.index;
 }
 

@@ -15,6 +15,7 @@
 #include "objects/classes.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
+#include "objects/window_hook.h"
 #include "platform/colours.h"
 
 namespace basil {
@@ -190,6 +191,7 @@ void SavePicture(Runtime& rt, Form& form) {
 }  // namespace
 
 void Form::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
+  if (WantsLayerMessages(*this)) HookLayerEvent(rt, *this, kind, e);
   switch (kind) {
     case BASIL_EV_CLOSE: CloseForm(rt, *this); return;
     case BASIL_EV_RESIZE: {

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/rawmem.h"
+#include "events/dispatch.h"
 #include "events/pump.h"
 #include "objects/classes.h"
 #include "objects/forms.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
+#include "objects/window_hook.h"
 
 namespace basil {
 namespace {
@@ -17,6 +19,8 @@ constexpr int32_t kFirstWindow = 0x00010000;
 constexpr int32_t kFirstCanvas = 0x00050000;
 
 using Message = PostedMessage;
+
+}  // namespace
 
 // What a window does with a message no hook took: close, set its text, and
 // the system commands of its window menu.
@@ -47,12 +51,20 @@ void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, 
   }
 }
 
+namespace {
+
 void Deliver(Runtime& rt, const Message& m) {
   if (m.message == kWmQuit) {
     SetQuitRequested(rt, m.wparam);
     return;
   }
-  if (Object* o = ObjectOfWindow(rt, m.window)) DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
+  Object* o = ObjectOfWindow(rt, m.window);
+  if (!o) return;
+  if (o->cls == kForm && IsHooked(static_cast<Form&>(*o)) &&
+      RunWindowHook(rt, static_cast<Form&>(*o), m.window, m.message, m.wparam, m.lparam))
+    return;
+  if (RunProgramProcedure(rt, *o, m.window, m.message, m.wparam, m.lparam)) return;
+  DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
 }
 
 }  // namespace
@@ -79,6 +91,7 @@ Object* ObjectOfWindow(Runtime& rt, int32_t window) {
 void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
   if (window == 0 && message != kWmQuit) return;
   Deliver(rt, Message{window, message, wparam, lparam});
+  RethrowParkedError();  // an error of the window hook's handler
 }
 
 void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
@@ -106,6 +119,7 @@ bool DeliverPostedMessages(Runtime& rt) {
     const Message m = q.front();
     q.pop_front();
     Deliver(rt, m);
+    RethrowParkedError();
   }
   return true;
 }

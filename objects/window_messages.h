@@ -22,6 +22,10 @@ int32_t CanvasHandleOf(Runtime& rt, Object& object);
 // The object of a window handle; nullptr for a handle that is not ours.
 Object* ObjectOfWindow(Runtime& rt, int32_t window);
 
+// The window procedure every window starts with: close, set-text and the
+// system commands of the window menu; other messages do nothing.
+void DefaultWindowProc(Runtime& rt, Object& window, int32_t message, int32_t wparam, int32_t lparam);
+
 // Delivers at once; returns when the message has been handled.
 void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
 // Queues the message (window 0: a message to the program itself, such as

@@ -9,7 +9,8 @@ says what the program must do:
   ;! stdin: text\\n            standard input (\\n, \\t, \\\\ escapes)
   ;! stderr: some text        standard error must contain this text (one
                               such line for each text it must contain)
-  ;! env: NAME=value          an environment variable for the run
+  ;! env: NAME=value          an environment variable for the run (@BUILD@
+                              stands for the build folder)
   ;| a line of output         expected standard output, one line each
   ;! no-final-newline         the output does not end with a line feed
   ;! given: NAME = text\n     before the run, the file NAME (in the program's
@@ -64,7 +65,7 @@ def main():
                     stderr_parts.append(value)
                 elif key == "env":
                     name, _, val = value.partition("=")
-                    env[name] = val
+                    env[name] = val.replace("@BUILD@", os.path.abspath(build))
                 elif key in ("file", "given"):
                     name, _, text = value.partition("=")
                     (files if key == "file" else given)[name.strip()] = unescape(text[1:] if text.startswith(" ") else text)

@@ -108,5 +108,33 @@ TEST(Disassembler, EveryMemberRoundTrips) {
   EXPECT_EQ(Assemble(again, "."), image);
 }
 
+// Library calls in every form: inline and general arguments, record
+// references (by id and passed on from a parameter), the evaluator's result
+// kinds, copy-back blocks, the callback-address and library-handle
+// functions.
+TEST(Disassembler, LibraryCallsRoundTrip) {
+  const char* source =
+      ".code\n"
+      "  libcall.a \"kernel32\" \"Sleep\" 1 long [lit long 1]\n"
+      "  libcall.a \"lib\" \"f\" 0\n"
+      "  libcall.a \"lib\" \"f\" 4 str [lit str \"x\"] byte [lit long 1] rect 3 notifyicon -1 2\n"
+      "  libcall.b \"lib\" \"g\" 2 double double [lit double 1.5] str [lit str \"y\"]\n"
+      "  copyback print.stdout [fn callee.num [lit long 0]] yes leave\n"
+      "  print.stdout [dll str \"lib\" \"h\" 0 str] yes\n"
+      "  print.stdout [dll word \"lib\" \"h\" 253 long single [lit double 2] word [lit long 3]"
+      " copyback leave] yes\n"
+      "  print.stdout [dll byte] yes\n"
+      "  print.stdout [fn callback p 2, fn libhandle [lit str \"lib\"], add] yes\n"
+      "  end\n"
+      "proc p\n"
+      "  return\n";
+  const std::vector<uint8_t> image = Assemble(source, ".");
+  const std::string text = Disassemble(image);
+  EXPECT_NE(text.find("libcall.b"), std::string::npos) << text;
+  EXPECT_NE(text.find("notifyicon -1 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("fn callback"), std::string::npos) << text;
+  EXPECT_EQ(Assemble(text, "."), image) << text;
+}
+
 }  // namespace
 }  // namespace basil::isa

@@ -56,6 +56,54 @@ void VariantType(Codec& c) {
   }
 }
 
+// Library calls: library and function names, the argument count (0-2 the
+// inline forms, 3-200 and 201-255 the general form), then the arguments.
+const Names kLibraryArgKinds = {{0, "str"},    {1, "byte"},   {2, "short"},  {3, "long"},
+                                {4, "word"},   {5, "dword"},  {6, "single"}, {7, "double"},
+                                {68, "rect"},  {71, "notifyicon"}};
+
+void LibraryArguments(Codec& c, int count) {
+  const int n = count <= 200 ? count : 255 - count;
+  for (int i = 0; i < n; ++i) {
+    const int kind = c.U8(&kLibraryArgKinds);
+    if (count <= 2 || kind < 30) {
+      c.Expr();
+    } else if (c.I16() == -1) {
+      c.U8();  // the parameter whose id is passed on
+    }
+  }
+}
+
+// libcall.a "lib" "function" COUNT args...
+void LibraryCallStatement(Codec& c) {
+  c.Str16();
+  c.Str16();
+  LibraryArguments(c, c.U8());
+}
+
+// libcall.b "lib" "function" COUNT RESULTKIND args...
+void LibraryCallResult(Codec& c) {
+  c.Str16();
+  c.Str16();
+  const int count = c.U8();
+  c.U8(&kKinds);
+  LibraryArguments(c, count);
+}
+
+// dll KIND "lib" "function" COUNT RESULTKIND args... [copyback ... leave]
+void LibraryCallToken(Codec& c) {
+  const int kind = c.U8(&kKinds);
+  if (kind != 0 && (kind < 2 || kind > 7)) return;
+  LibraryCallResult(c);
+  c.CopyBack();
+}
+
+// fn callback HANDLER ARITY
+void CallbackAddress(Codec& c) {
+  c.Abs();
+  c.U8();
+}
+
 }  // namespace
 
 void AddSystemOps(Isa& isa) {
@@ -71,6 +119,9 @@ void AddSystemOps(Isa& isa) {
   s.Describe("doevents", None);
   s.Describe("sort", Sort);
   s.Describe("playresource", PlayResource);
+  s.Describe("libcall.a", LibraryCallStatement);
+  s.Describe("libcall.b", LibraryCallResult);
+  isa.tokens.Describe("dll", LibraryCallToken);
 
   auto& b = isa.builtins;
   for (const char* name : {"paramcount", "argcount.num", "argcount.str", "tempa", "tempb", "read",
@@ -85,6 +136,8 @@ void AddSystemOps(Isa& isa) {
   b.Describe("result", Result);
   b.Describe("addressof", AddressOf);
   b.Describe("vartype", VariantType);
+  b.Describe("callback", CallbackAddress);
+  b.Describe("libhandle", OneExpr);
 }
 
 }  // namespace basil::isa

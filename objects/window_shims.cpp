@@ -1,0 +1,119 @@
+#include "objects/window_shims.h"
+
+#include "objects/object.h"
+#include <map>
+#include <utility>
+
+#include "objects/window_hook.h"
+#include "objects/window_messages.h"
+#include "platform/shim_args.h"
+
+namespace basil {
+namespace {
+
+using Args = std::span<ShimArg>;
+
+const ShimArg& At(Args a, size_t i) {
+  static const ShimArg none{};
+  return i < a.size() ? a[i] : none;
+}
+
+Control* ControlOf(int32_t window) {
+  return dynamic_cast<Control*>(ObjectOfWindow(TheRuntime(), window));
+}
+
+// SendMessageA(window, message, wParam, lParam): handled at once by the
+// window's hook and procedure; the result is 0.
+ShimResult SendMessage(Args a) {
+  SendWindowMessage(TheRuntime(), At(a, 0).value, At(a, 1).value, At(a, 2).value, At(a, 3).value);
+  return Int(0);
+}
+
+// PostMessageA: queued; nonzero when the window is the program's (or 0, the
+// program itself).
+ShimResult PostMessage(Args a) {
+  const int32_t window = At(a, 0).value;
+  if (window != 0 && !ObjectOfWindow(TheRuntime(), window)) return Int(0);
+  PostWindowMessage(TheRuntime(), window, At(a, 1).value, At(a, 2).value, At(a, 3).value);
+  return Int(1);
+}
+
+void WriteRect(const ShimArg& to, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const int32_t rect[4] = {left, top, right, bottom};
+  ShimWrite(to, rect, sizeof rect);
+}
+
+// GetClientRect(window, rect): (0, 0, client width, client height).
+ShimResult ClientRect(Args a) {
+  Control* c = ControlOf(At(a, 0).value);
+  if (!c) return Int(0);
+  WriteRect(At(a, 1), 0, 0, c->ClientWidth(), c->ClientHeight());
+  return Int(1);
+}
+
+// GetWindowRect(window, rect): the bounds in screen coordinates (a child's
+// position adds up its parents' client origins).
+ShimResult WindowRect(Args a) {
+  Control* c = ControlOf(At(a, 0).value);
+  if (!c) return Int(0);
+  int32_t x = c->left, y = c->top;
+  for (const Control* p = c->parent; p; p = p->parent) {
+    const int32_t inset = (p->width - p->ClientWidth()) / 2;
+    x += p->left + inset;
+    y += p->top + (p->height - p->ClientHeight()) - inset;
+  }
+  WriteRect(At(a, 1), x, y, x + c->width, y + c->height);
+  return Int(1);
+}
+
+constexpr int32_t kGwlWndProc = -4;
+
+// The other window longs a program sets (user data, styles) are kept and
+// read back; the engine acts on none of them.
+std::map<std::pair<const Object*, int32_t>, int32_t>& WindowLongs() {
+  static std::map<std::pair<const Object*, int32_t>, int32_t> longs;
+  return longs;
+}
+
+// SetWindowLongA(window, index, value): returns the previous value. The
+// window procedure takes only a callback entry point of arity 4.
+ShimResult SetWindowLong(Args a) {
+  Object* o = ObjectOfWindow(TheRuntime(), At(a, 0).value);
+  if (!o) return Int(0);
+  if (At(a, 1).value == kGwlWndProc) return Int(SetWindowProcedure(*o, At(a, 2).value));
+  int32_t& slot = WindowLongs()[{o, At(a, 1).value}];
+  const int32_t previous = slot;
+  slot = At(a, 2).value;
+  return Int(previous);
+}
+
+ShimResult GetWindowLong(Args a) {
+  Object* o = ObjectOfWindow(TheRuntime(), At(a, 0).value);
+  if (!o) return Int(0);
+  if (At(a, 1).value == kGwlWndProc) return Int(WindowProcedure(*o));
+  auto it = WindowLongs().find({o, At(a, 1).value});
+  return Int(it == WindowLongs().end() ? 0 : it->second);
+}
+
+// CallWindowProcA(procedure, window, message, wParam, lParam).
+ShimResult CallWindowProc(Args a) {
+  return Int(CallWindowProcedure(TheRuntime(), At(a, 0).value, At(a, 1).value, At(a, 2).value, At(a, 3).value,
+                                 At(a, 4).value));
+}
+
+const ShimEntry kWindows[] = {
+    {"user32", "SetWindowLongA", SetWindowLong},
+    {"user32", "GetWindowLongA", GetWindowLong},
+    {"user32", "CallWindowProcA", CallWindowProc},
+    {"user32", "SendMessageA", SendMessage},
+    {"user32", "SendMessage", SendMessage},
+    {"user32", "PostMessageA", PostMessage},
+    {"user32", "GetClientRect", ClientRect},
+    {"user32", "GetWindowRect", WindowRect},
+};
+
+}  // namespace
+
+void AddWindowShims() { AddShims(kWindows); }
+
+}  // namespace basil

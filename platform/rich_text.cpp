@@ -107,12 +107,17 @@ int32_t Document::ParagraphLength(int32_t paragraph) const {
   return (end == std::string::npos ? Length() : static_cast<int32_t>(end)) - start;
 }
 
+// Formats are found by a key of all their fields, so a text with many
+// different formats still takes each in constant time.
 uint32_t Document::Intern(const Format& format) {
   if (!format.own) return 0;
-  for (size_t i = 1; i < table_.size(); ++i)
-    if (table_[i] == format) return static_cast<uint32_t>(i);
-  table_.push_back(format);
-  return static_cast<uint32_t>(table_.size() - 1);
+  std::string key = format.name;
+  key += '\0';
+  for (int32_t v : {format.size, format.color, int32_t{format.style}, int32_t{format.charset}, int32_t{format.pitch}})
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  const auto [at, added] = index_.try_emplace(std::move(key), static_cast<uint32_t>(table_.size()));
+  if (added) table_.push_back(format);
+  return at->second;
 }
 
 void Document::SetText(std::string_view text, const Format& format) {

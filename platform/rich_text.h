@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace basil::rich {
@@ -90,6 +91,7 @@ class Document {
   std::string chars_;                // '\n' for a line break
   std::vector<uint32_t> formats_;    // per character, an index into table_
   std::vector<Format> table_;        // the formats in use (table_[0]: the control's)
+  std::unordered_map<std::string, uint32_t> index_;  // a format's key -> its place in table_
   std::vector<uint8_t> align_;       // per paragraph
 };
 

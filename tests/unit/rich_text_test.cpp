@@ -243,5 +243,19 @@ TEST(RichTextFile, DamagedFilesReadWithoutFault) {
   EXPECT_EQ(ReadRtf("{\\rtf1 \\fs99999999999999999999 big}").FormatAt(1).size, 1638);
 }
 
+// Every run in a format of its own: each format is found at once, so a
+// large file of them reads in linear time.
+TEST(RichTextFile, ManyDifferentFormatsReadAtOnce) {
+  std::string file = "{\\rtf1{\\colortbl ;";
+  for (int c = 0; c < 64; ++c) file += "\\red" + std::to_string(c) + "\\green0\\blue0;";
+  file += "}";
+  for (int i = 0; i < 60000; ++i)
+    file += "{\\fs" + std::to_string(2 + 2 * (i % 1600)) + "\\cf" + std::to_string(1 + i / 1600 % 64) + " x}";
+  file += "}";
+  const Document d = ReadRtf(file);
+  EXPECT_EQ(d.Length(), 60000);
+  EXPECT_EQ(d.Paragraphs()[0].runs.size(), 60000u);
+}
+
 }  // namespace
 }  // namespace basil::rich

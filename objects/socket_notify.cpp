@@ -67,7 +67,7 @@ bool PollWatchedSockets(Runtime& rt) {
       posted = true;
       if (r.error != 0) { w.closeTold = true; ++it; continue; }
     }
-    if (r.readable && w.readArmed && !(r.closed && w.closeTold)) {
+    if (r.readable && w.readArmed) {
       w.readArmed = false;
       Notify(rt, w, sock, kRead, 0);
       posted = true;

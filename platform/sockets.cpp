@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -176,7 +177,10 @@ bool PollNow(int sock, Readiness* ready) {
   int err = 0;
   socklen_t size = sizeof err;
   if (fd.revents & (POLLERR | POLLHUP)) getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &size);
-  ready->readable = fd.revents & (POLLIN | POLLHUP | POLLRDHUP);
+  // Readable means data waiting: an ended connection alone is told as
+  // closed, not as something to read.
+  int waiting = 0;
+  ready->readable = (fd.revents & POLLIN) && ioctl(sock, FIONREAD, &waiting) == 0 && waiting > 0;
   ready->writable = fd.revents & (POLLOUT | POLLERR | POLLHUP);
   ready->closed = fd.revents & (POLLHUP | POLLRDHUP | POLLERR);
   ready->error = ErrorCode(err);

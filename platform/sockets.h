@@ -41,7 +41,7 @@ int Readable(const int* socks, int count);
 // What a socket is ready for now (asynchronous notification); false for a
 // handle that is no socket.
 struct Readiness {
-  bool readable = false;  // data waiting, or the peer closed
+  bool readable = false;  // data waiting
   bool writable = false;  // a connection in progress has ended (see error)
   bool closed = false;    // the peer closed or the connection broke
   int error = 0;          // the pending error as the platform's socket error code, 0 none

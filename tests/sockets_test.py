@@ -9,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
@@ -104,6 +105,46 @@ FAILURES = r"""
   print.stdout [lit str "still here"] yes
 """
 
+# Asynchronous mode: the connect, read and close events of a socket reach
+# the hook of form 0 as message 2000 (wparam the socket, lparam the event).
+ASYNC = r"""
+.code
+  declare new scalar form 0
+  declare new scalar socket 0
+  declare new scalar long 0
+  declare new scalar long 1
+  declare new scalar long 2
+  member form 0 onwndproc hook
+  member socket 0 message [lit long 2000]
+  member socket 0 events [lit long 49]
+  member socket 0 window obj form 0
+  assign.global long 0 [member socket 0 connect [lit str "127.0.0.1"] [fn val [fn paramstr [lit long 1]]]]
+  print.stdout [var long 0, lit long 0, gt] yes
+loop:
+  doevents
+  assign.global long 2 [var long 2, lit long 1, add]
+  jz [var long 1, lit long 0, eq, var long 2, lit long 5000000, lt, and] done
+  jump loop
+done:
+  print.stdout [lit str "end "] no
+  print.stdout [var long 1] yes
+  end
+
+proc hook
+  jz [param long 1, lit long 2000, eq] skip
+  print.stdout [lit str "event "] no
+  print.stdout [param long 2, var long 0, eq] no
+  print.stdout [lit str " "] no
+  print.stdout [param long 3] yes
+  jz [param long 3, lit long 1, eq] notread
+  print.stdout [member socket 0 receiveline [param long 2]] yes
+notread:
+  jz [param long 3, lit long 32, eq] skip
+  assign.global long 1 [lit long 1]
+skip:
+  return
+"""
+
 
 def free_port():
     with socket.socket() as s:
@@ -184,6 +225,29 @@ class Sockets(unittest.TestCase):
         out = self.run_program(self.program("failures", FAILURES), free_port())
         self.assertEqual(out, [
             "-1", "-1", "-1", "-1", "-1", "-1", "|-1", "-1", "|", "77", "still here"])
+
+    def test_asynchronous_events_reach_the_form_hook(self):
+        server = socket.socket()
+        server.bind(("127.0.0.1", 0))
+        server.listen(1)
+
+        def serve():
+            conn, _ = server.accept()
+            with conn:
+                time.sleep(0.2)
+                conn.sendall(b"hi\n")
+                time.sleep(0.2)
+
+        t = threading.Thread(target=serve)
+        t.start()
+        image = self.program("async", ASYNC)
+        r = subprocess.run([BASIL, image, str(server.getsockname()[1])], capture_output=True, timeout=60,
+                           env=dict(os.environ, BASIL_GUI="null"))
+        t.join(30)
+        server.close()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.decode().split("\n")[:-1], [
+            "-1", "event -1 16", "event -1 1", "hi", "event -1 32", "end 1"])
 
     def test_a_line_without_end_is_cut(self):
         source = r"""

@@ -63,10 +63,11 @@ void WaitForEvents(Runtime& rt) {
   const int64_t used = MsSinceFirstWait();
   if (limit >= 0 && used >= limit) Fail("A modal loop was still waiting after %lld ms", static_cast<long long>(limit));
   int32_t timeout = limit >= 0 ? static_cast<int32_t>(limit - used) : -1;
-  // Watched sockets are looked at every few milliseconds while the loop
-  // waits for the layer.
-  const bool sockets = WatchingSockets(rt);
-  if (sockets && (timeout < 0 || timeout > kSocketPollMs)) timeout = kSocketPollMs;
+  // Watched sockets end the layer's wait when they have something to tell;
+  // where the layer cannot watch them they are looked at every few
+  // milliseconds.
+  const bool polled = WatchingSockets(rt) && !WatchSocketsOnLoop(rt);
+  if (polled && (timeout < 0 || timeout > kSocketPollMs)) timeout = kSocketPollMs;
   const int happened = gui.loop.wait(timeout);
   RethrowParkedError();
   if (!happened && timeout < 0) Fail("A modal loop is waiting for events that can never come");

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "objects/classes.h"
+#include "objects/layer.h"
 #include "objects/registry.h"
 #include "objects/window_messages.h"
 #include "platform/sockets.h"
@@ -38,7 +39,10 @@ void WatchSocket(Runtime& rt, int sock, int32_t form, int32_t message, int32_t e
   Watches().insert_or_assign(sock, Watch{&rt, form, message, events});
 }
 
-void UnwatchSocket(int sock) { Watches().erase(sock); }
+void UnwatchSocket(int sock) {
+  if (!Watches().erase(sock)) return;
+  if (const BasilGui* gui = OpenLayer()) gui->loop.watch(sock, 0);
+}
 
 void ReadReady(int sock) {
   auto it = Watches().find(sock);
@@ -51,6 +55,20 @@ bool WatchingSockets(Runtime& rt) {
   return false;
 }
 
+bool WatchSocketsOnLoop(Runtime& rt) {
+  const BasilGui* gui = OpenLayer();
+  bool covered = gui != nullptr;
+  for (const auto& [sock, w] : Watches()) {
+    if (w.rt != &rt) continue;
+    if (!w.readArmed && !w.closeTold) covered = false;
+    // Connecting: the end of the attempt makes the socket writable. Then
+    // readable: data, or the connection's end.
+    const int events = w.connecting ? 2 : w.readArmed && !w.closeTold ? 1 : 0;
+    if (gui && events && !gui->loop.watch(sock, events)) covered = false;
+  }
+  return covered;
+}
+
 bool PollWatchedSockets(Runtime& rt) {
   bool posted = false;
   for (auto it = Watches().begin(); it != Watches().end();) {
@@ -58,7 +76,11 @@ bool PollWatchedSockets(Runtime& rt) {
     Watch& w = it->second;
     net::Readiness r;
     if (w.rt != &rt) { ++it; continue; }
-    if (!net::PollNow(sock, &r)) { it = Watches().erase(it); continue; }
+    if (!net::PollNow(sock, &r)) {
+      if (const BasilGui* gui = OpenLayer()) gui->loop.watch(sock, 0);
+      it = Watches().erase(it);
+      continue;
+    }
     if (w.connecting) {
       if (!r.writable) { ++it; continue; }
       w.connecting = false;

@@ -25,5 +25,10 @@ bool PollWatchedSockets(Runtime& rt);
 // Whether some socket of this run is watched (a modal loop then waits for
 // the sockets too).
 bool WatchingSockets(Runtime& rt);
+// Asks the window layer to end its next wait when a watched socket has
+// something to tell; false when some socket must be polled instead (the
+// layer cannot watch, or a read was told and not taken yet while the
+// connection's end is still to be told).
+bool WatchSocketsOnLoop(Runtime& rt);
 
 }  // namespace basil

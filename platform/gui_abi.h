@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 5
+#define BASIL_GUI_ABI_VERSION 6
 
 typedef uint32_t BasilHandle; /* 0: no object */
 
@@ -477,6 +477,11 @@ typedef struct BasilGui {
     void (*wake)(void);
     /* 1 when windows are not shown on a display. */
     int (*offscreen)(void);
+    /* Makes the next wait() end when the descriptor becomes readable
+     * (events bit 1) or writable (bit 2); once it has ended a wait the
+     * watch is over until it is asked again. 0 stops watching. Returns 0
+     * when the layer cannot watch (the engine then polls). */
+    int (*watch)(int fd, int events);
   } loop;
 
   /* 2. Objects: windows, menus, timers. */

@@ -79,6 +79,8 @@ int Wait(int32_t timeout) {
 
 void Wake() { L.woken = true; }
 int Offscreen() { return 1; }
+// Time here is virtual: the engine polls descriptors itself.
+int Watch(int, int) { return 0; }
 
 BasilHandle Create(int32_t kind, BasilBytes) {
   Node n;
@@ -349,7 +351,7 @@ void SetHints(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 BasilGui MakeTable() {
   BasilGui g{};
   g.version = BASIL_GUI_ABI_VERSION;
-  g.loop = {Start, Process, Wait, Wake, Offscreen};
+  g.loop = {Start, Process, Wait, Wake, Offscreen, Watch};
   g.controls = {Create, SetParent, SetGeometry, GetGeometry, SetVisible, SetNumber, SetText, GetNumber,
                 GetText, SetFont, Invoke, SetTimer, Bind, Simulate, Grab,
                 ItemInsert, ItemRemove, ItemClear, ItemSetText, ItemSetNumber, ItemNumber};

@@ -145,6 +145,18 @@ skip:
   return
 """
 
+# The same events while the program waits in a modal loop: the form closes
+# itself when the connection ends.
+ASYNC_MODAL = ASYNC.replace("""loop:
+  doevents
+  assign.global long 2 [var long 2, lit long 1, add]
+  jz [var long 1, lit long 0, eq, var long 2, lit long 5000000, lt, and] done
+  jump loop
+done:""", """  assign.global long 2 [member form 0 showmodal]""").replace("""  assign.global long 1 [lit long 1]
+skip:""", """  assign.global long 1 [lit long 1]
+  member form 0 close
+skip:""")
+
 
 def free_port():
     with socket.socket() as s:
@@ -226,7 +238,7 @@ class Sockets(unittest.TestCase):
         self.assertEqual(out, [
             "-1", "-1", "-1", "-1", "-1", "-1", "|-1", "-1", "|", "77", "still here"])
 
-    def test_asynchronous_events_reach_the_form_hook(self):
+    def async_run(self, source, **env):
         server = socket.socket()
         server.bind(("127.0.0.1", 0))
         server.listen(1)
@@ -240,14 +252,22 @@ class Sockets(unittest.TestCase):
 
         t = threading.Thread(target=serve)
         t.start()
-        image = self.program("async", ASYNC)
+        image = self.program("async", source)
         r = subprocess.run([BASIL, image, str(server.getsockname()[1])], capture_output=True, timeout=60,
-                           env=dict(os.environ, BASIL_GUI="null"))
+                           env=dict(os.environ, BASIL_MODAL_TIMEOUT="20000", **env))
         t.join(30)
         server.close()
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stdout.decode().split("\n")[:-1], [
             "-1", "event -1 16", "event -1 1", "hi", "event -1 32", "end 1"])
+
+    def test_asynchronous_events_reach_the_form_hook(self):
+        self.async_run(ASYNC, BASIL_GUI="null")
+
+    def test_asynchronous_events_end_a_modal_wait(self):
+        # The null layer polls the socket; the Qt layer watches it.
+        self.async_run(ASYNC_MODAL, BASIL_GUI="null")
+        self.async_run(ASYNC_MODAL, QT_QPA_PLATFORM="offscreen")
 
     def test_a_line_without_end_is_cut(self):
         source = r"""

@@ -14,6 +14,7 @@ void Process();
 int Wait(int32_t timeoutMs);
 void Wake();
 int Offscreen();
+int Watch(int fd, int events);
 // A form's picture inside the classic frame its border style gives
 // (frame_picture.cpp).
 QImage FramedPicture(const QImage& client, const QString& caption, int borderStyle, bool titleBar, int icons);

@@ -39,6 +39,7 @@ const BasilGui kTable = {
             .wait = kEntry<Wait>,
             .wake = kEntry<Wake>,
             .offscreen = kEntry<Offscreen>,
+            .watch = kEntry<Watch>,
         },
     .controls =
         {

@@ -70,11 +70,13 @@ PROGRAM = r"""
   member sound 1 file [lit str "stereo.wav"]
   member sound 1 play
   sleep [lit double 0.45]
-  ; 100 ms looped for 350 ms
+  ; 100 ms looped for 350 ms, its buffers made again on the way
   member sound 2 file [lit str "short880.wav"]
   member sound 2 looped [lit long 1]
   member sound 2 play
-  sleep [lit double 0.35]
+  sleep [lit double 0.15]
+  member sound 2 rebuild
+  sleep [lit double 0.2]
   print.stdout [lit str "playing "] no
   print.stdout [member sound 2 playing] no
   member sound 2 stop

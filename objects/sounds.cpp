@@ -89,9 +89,11 @@ AudioStream* StreamWithData(MemberCall& c) {
   return stream;
 }
 
-void Ready(audio::Voice& voice, Readiness readiness) {
+// When the output refuses the sound, the stream is left without data.
+void Ready(AudioStream& stream, Readiness readiness) {
   if (readiness != Readiness::kRefused) return;
-  voice = audio::Voice();
+  stream.voice = audio::Voice();
+  stream.fileName.clear();
   Fail("Sound Buffer cannot be made");
 }
 
@@ -114,7 +116,7 @@ void LoadFile(MemberCall& c) {
   if (!voice.LoadMemory(ReadRest(*file)))
     Fail("Invalid sound file \"%.*s\"", static_cast<int>(name.size()), name.data());
   ApplyLevels(s);
-  Ready(voice, voice.Prepare());
+  Ready(*s.stream, voice.Prepare());
   s.stream->fileName = name;
 }
 void GetFileName(MemberCall& c) { c.Push(Str(Stream(c) ? Stream(c)->fileName : std::string())); }
@@ -137,7 +139,7 @@ void Attach(MemberCall& c) {
 
 void Play(MemberCall& c) {
   if (AudioStream* stream = StreamWithData(c)) {
-    Ready(stream->voice, stream->voice.Prepare());
+    Ready(*stream, stream->voice.Prepare());
     stream->voice.Play();
   }
 }
@@ -146,7 +148,7 @@ void StopSound(MemberCall& c) {
 }
 void Rebuild(MemberCall& c) {
   AudioStream* stream = Stream(c);
-  if (stream && stream->voice.Loaded()) Ready(stream->voice, stream->voice.Rebuild());
+  if (stream && stream->voice.Loaded()) Ready(*stream, stream->voice.Rebuild());
 }
 // The whole file is in the output's buffers: there is nothing to refill.
 void Update(MemberCall&) {}

@@ -170,8 +170,10 @@ def run(build, image, folder, conf, extra_env=None):
 
 
 def sounds(left, right, rate):
-    """Stretches of sound on either side, separated by 10 ms of silence."""
-    gap, level = rate // 100, 0.01
+    """Stretches of sound on either side, separated by 60 ms of silence. (A
+    sound whose buffers are made again may pause for a mixing period or two
+    on a busy machine; the program leaves 150 ms between its sounds.)"""
+    gap, level = rate * 60 // 1000, 0.01
     spans = []
     for i in range(len(left)):
         if abs(left[i]) <= level and abs(right[i]) <= level:

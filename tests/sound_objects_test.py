@@ -18,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import wave
 
 sys.path.insert(0, os.path.dirname(__file__))
 from sound_test import read_recording, write_wave  # noqa: E402
@@ -140,7 +141,6 @@ def write_stereo(path, left_hz, right_hz, ms, rate=22050):
         struct.pack("<hh", int(12000 * math.sin(2 * math.pi * left_hz * i / rate)),
                     int(12000 * math.sin(2 * math.pi * right_hz * i / rate)))
         for i in range(rate * ms // 1000))
-    import wave
     with wave.open(path, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)

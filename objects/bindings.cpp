@@ -23,7 +23,8 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kTrackBarBinding,
     kStatusBarBinding,
     kGaugeBinding,
-    kOvalButtonBinding;
+    kOvalButtonBinding,
+    kSoundBinding;
 
 namespace {
 
@@ -48,6 +49,7 @@ const ClassBinding* const kBindings[] = {
     &kStatusBarBinding,
     &kGaugeBinding,
     &kOvalButtonBinding,
+    &kSoundBinding,
 };
 
 struct ByCode {

@@ -53,6 +53,12 @@ bool AudioAvailable();
 // settings. Works without an output device too (it is then silent and never
 // playing). Byte positions and sizes count in the frames of the source data
 // (BytesPerFrame bytes each), as the file stores them.
+//
+// A voice sounds through two sources placed hard left and hard right, each
+// feeding one output channel only; a stereo sound gives each its own
+// channel, a mono sound gives both the same samples. Volume and pan are then
+// two plain gains, one per side, so a pan law computed by the caller is
+// heard exactly as computed.
 class Voice {
  public:
   Voice();
@@ -67,6 +73,16 @@ class Voice {
   bool LoadMemory(std::string_view wave_image);
   bool Loaded() const;
 
+  // Whether the loaded sound can be heard: the sources and buffers exist on
+  // the output (made now if they do not), there is no output device (the
+  // voice keeps its state and stays silent), or the output refused them
+  // (too many sources, no memory for the data).
+  enum class Readiness { kReady, kNoOutput, kRefused };
+  Readiness Prepare();
+  // Makes the sources and buffers again, keeping position, settings and
+  // whether the sound was playing.
+  Readiness Rebuild();
+
   void Play();  // from the current position
   void Stop();  // keeps the position: Play resumes there
   bool Playing() const;
@@ -75,7 +91,9 @@ class Voice {
   bool Looping() const;
   void SetVolume(double gain);  // linear, 0 (silent) to 1 (full); clamped
   double Volume() const;
-  void SetPan(double pan);      // -1 (left) to 1 (right); clamped
+  // -1 (left) to 1 (right), clamped: the side panned away from sounds at
+  // 1 - |pan| of the volume, the other side at the full volume.
+  void SetPan(double pan);
   double Pan() const;
   void SetFrequency(int hz);    // playback sample rate; 0 or less: the data's own
   int Frequency() const;

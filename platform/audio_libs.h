@@ -17,7 +17,8 @@ namespace basil::audio {
   X(alcMakeContextCurrent) X(alcGetIntegerv) X(alGetError) X(alIsExtensionPresent) \
   X(alGenSources) X(alDeleteSources) X(alGenBuffers) X(alDeleteBuffers)            \
   X(alBufferData) X(alSourcei) X(alSourcef) X(alSource3f) X(alSourcefv)           \
-  X(alGetSourcei) X(alSourcePlay) X(alSourcePause) X(alSourceStop)
+  X(alGetSourcei) X(alSourcePlay) X(alSourcePause) X(alSourceStop)                 \
+  X(alSourcePlayv) X(alSourcePausev)
 #define BASIL_SNDFILE_ENTRIES(X) X(sf_open) X(sf_open_virtual) X(sf_readf_short) X(sf_close)
 
 #define BASIL_AUDIO_ENTRY(name) decltype(&::name) name = nullptr;

@@ -422,6 +422,8 @@ TEST_F(AudioTest, WithoutASoundDeviceEverythingRunsOnSilently) {
         PlayTone(440, 50);
         Voice voice;
         check(voice.LoadMemory(image), "voice still loads");
+        check(voice.Prepare() == Voice::Readiness::kNoOutput, "voice has no output");
+        check(voice.Rebuild() == Voice::Readiness::kNoOutput, "voice rebuilds nothing");
         voice.SetPosition(100);
         voice.Play();
         check(!voice.Playing(), "voice is silent");

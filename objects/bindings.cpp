@@ -23,7 +23,9 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kTrackBarBinding,
     kStatusBarBinding,
     kGaugeBinding,
-    kOvalButtonBinding;
+    kOvalButtonBinding,
+    kOleObjectBinding,
+    kOleContainerBinding;
 
 namespace {
 
@@ -48,6 +50,8 @@ const ClassBinding* const kBindings[] = {
     &kStatusBarBinding,
     &kGaugeBinding,
     &kOvalButtonBinding,
+    &kOleObjectBinding,
+    &kOleContainerBinding,
 };
 
 struct ByCode {

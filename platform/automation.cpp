@@ -121,6 +121,11 @@ bool Introspect(const GioLibrary& g, GDBusConnection* bus, Dispatch& d, std::str
   GVariant* reply = Call(g, bus, d.service, d.path, "org.freedesktop.DBus.Introspectable", "Introspect",
                          nullptr, error);
   if (!reply) return false;
+  if (std::strcmp(g.g_variant_get_type_string(reply), "(s)") != 0) {  // a service that answers nonsense
+    g.g_variant_unref(reply);
+    *error = "The service " + d.service + " gave no introspection data for " + d.path;
+    return false;
+  }
   GVariant* xml = g.g_variant_get_child_value(reply, 0);
   GError* failure = nullptr;
   GDBusNodeInfo* node = g.g_dbus_node_info_new_for_xml(g.g_variant_get_string(xml, nullptr), &failure);

@@ -113,6 +113,17 @@ class Automation(unittest.TestCase):
                 self.assertNotIn("not reached", result.stdout)
                 self.assertIn(text, result.stderr)
 
+    def test_gio_loads_only_when_used(self):
+        env = dict(self.env, LD_DEBUG="files")
+        plain = self.run_basil('.code\n  declare new scalar oleobject 0\n  print.stdout [lit str "hi"] yes\n  end\n', env)
+        self.assertEqual(plain.stdout, "hi\n")
+        self.assertNotIn("libgio-2.0", plain.stderr)
+        used = self.run_basil('.code\n  declare new scalar oleobject 0\n'
+                              '  print.stdout [member oleobject 0 create [lit str "org.example.Sample"]] yes\n'
+                              '  end\n', env)
+        self.assertEqual(used.stdout, "-1\n")
+        self.assertIn("libgio-2.0", used.stderr)
+
     def test_without_a_bus(self):
         runtime = tempfile.mkdtemp(dir=self.dir)
         env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}

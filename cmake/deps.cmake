@@ -33,3 +33,9 @@ if(BASIL_FFI_ARCHIVE)
 else()
   list(APPEND BASIL_PLATFORM_LIBS ${FFI_LINK_LIBRARIES})
 endif()
+
+# Automation over D-Bus through GIO. Only its headers are used at build
+# time: platform/gio_lib opens GIO when a program first creates or attaches
+# an automation object.
+pkg_check_modules(GIO REQUIRED gio-2.0)
+include_directories(SYSTEM ${GIO_INCLUDE_DIRS})

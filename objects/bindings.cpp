@@ -24,7 +24,9 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kStatusBarBinding,
     kGaugeBinding,
     kOvalButtonBinding,
-    kSoundBinding;
+    kSoundBinding,
+    kOleObjectBinding,
+    kOleContainerBinding;
 
 namespace {
 
@@ -50,6 +52,8 @@ const ClassBinding* const kBindings[] = {
     &kGaugeBinding,
     &kOvalButtonBinding,
     &kSoundBinding,
+    &kOleObjectBinding,
+    &kOleContainerBinding,
 };
 
 struct ByCode {

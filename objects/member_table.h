@@ -50,6 +50,8 @@ enum class Opd : uint8_t {
                 // number within its array (num, -1 for a record) and the field (extra)
   kByteArray,   // int16 array number, -1: a parameter slot byte follows that holds it (num)
   kSameClass,   // object of the member's own class: kind byte, then slot or index (+ subscripts), no class byte
+  kPutValue,    // 1 byte; when it is 1 an expression follows (isText tells which kind): num 1 and the value
+                // in extra/text, else num 0
 };
 
 inline constexpr int kMaxOperands = 14;

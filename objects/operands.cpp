@@ -103,6 +103,14 @@ void ReadOne(MemberCall& call, Opd opd, Operand& out) {
       out.num = static_cast<double>(element);
       return;
     }
+    case Opd::kPutValue: {
+      out.num = ReadByte(rt) == 1;
+      if (out.num != 0) {
+        Operand& value = call.items.emplace_back();
+        value.isText = EvaluateExpression(rt, value.num, value.text);
+      }
+      return;
+    }
     case Opd::kByteArray: {
       const int32_t id = ReadI16(rt);
       out.num = id == -1 ? ParameterArray(rt) : id;

@@ -72,6 +72,7 @@ enum BasilKind {
   BASIL_KIND_STATUS_BAR,    /* panels (items: text, ITEM_WIDTH, ALIGNMENT) or the simple TEXT */
   BASIL_KIND_GAUGE,         /* PERCENT drawn as GAUGE_KIND with the shown TEXT */
   BASIL_KIND_OVAL_BUTTON,   /* an elliptic button: input only inside the ellipse */
+  BASIL_KIND_OLE_CONTAINER, /* a framed area holding another program's object: colour and border only */
   BASIL_KIND_COUNT
 };
 

@@ -149,6 +149,7 @@ Object* MakeTrackBar(BasilHandle handle);
 Object* MakeStatusBar(BasilHandle handle);
 Object* MakeGauge(BasilHandle handle);
 Object* MakeOvalButton(BasilHandle handle);
+Object* MakeOleContainer(BasilHandle handle);
 
 // The text of a key as the engine's key-press event takes it: one code
 // page 1252 byte; false when it is none.

@@ -43,6 +43,7 @@ constexpr Maker kMakers[BASIL_KIND_COUNT] = {
     MakeStatusBar,
     MakeGauge,
     MakeOvalButton,
+    MakeOleContainer,
 };
 
 }  // namespace

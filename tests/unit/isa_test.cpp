@@ -69,6 +69,7 @@ std::string OperandText(Opd opd) {
     case Opd::kArrayStart: return "3 long 0 1 [lit long 0]";
     case Opd::kRecordField: return "38 0 2 [lit long 0] [lit long 1] 15 1";
     case Opd::kByteArray: return "-1 2";
+    case Opd::kPutValue: return "1 [lit long 10]";
     default: return "[lit double 1.5]";
   }
 }

@@ -102,6 +102,9 @@ void Operand(Codec& c, Opd opd) {
       if (c.I16() == -1) c.U8();
       return;
     case Opd::kSameClass: ObjectIndex(c, c.U8(&kObjectKinds)); return;
+    case Opd::kPutValue:
+      if (c.U8() == 1) c.Expr();
+      return;
   }
 }
 

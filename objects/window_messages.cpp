@@ -88,6 +88,11 @@ Object* ObjectOfWindow(Runtime& rt, int32_t window) {
   return handles[static_cast<size_t>(i / 4)];
 }
 
+Object* ObjectOfCanvas(Runtime& rt, int32_t canvas) {
+  if (canvas < kFirstCanvas || canvas >= kFirstCanvas + (kFirstCanvas - kFirstWindow)) return nullptr;
+  return ObjectOfWindow(rt, canvas - kFirstCanvas + kFirstWindow);
+}
+
 void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
   if (window == 0 && message != kWmQuit) return;
   Deliver(rt, Message{window, message, wparam, lparam});

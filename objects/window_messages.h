@@ -21,6 +21,8 @@ int32_t WindowHandleOf(Runtime& rt, Object& object);
 int32_t CanvasHandleOf(Runtime& rt, Object& object);
 // The object of a window handle; nullptr for a handle that is not ours.
 Object* ObjectOfWindow(Runtime& rt, int32_t window);
+// The object of a canvas handle; nullptr for a number that is none.
+Object* ObjectOfCanvas(Runtime& rt, int32_t canvas);
 
 // The window procedure every window starts with: close, set-text and the
 // system commands of the window menu; other messages do nothing.

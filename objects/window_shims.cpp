@@ -18,15 +18,20 @@ const ShimArg& At(Args a, size_t i) {
   return i < a.size() ? a[i] : none;
 }
 
+// A message parameter: a number, or a text's address (programs declare
+// lParam as a text to pass one).
+int32_t Param(const ShimArg& a) {
+  return a.kind == 0 ? static_cast<int32_t>(reinterpret_cast<intptr_t>(a.address)) : a.value;
+}
+
 Control* ControlOf(int32_t window) {
   return dynamic_cast<Control*>(ObjectOfWindow(TheRuntime(), window));
 }
 
 // SendMessageA(window, message, wParam, lParam): handled at once by the
-// window's hook and procedure; the result is 0.
+// window's hook and procedure; the result is the procedure's.
 ShimResult SendMessage(Args a) {
-  SendWindowMessage(TheRuntime(), At(a, 0).value, At(a, 1).value, At(a, 2).value, At(a, 3).value);
-  return Int(0);
+  return Int(SendWindowMessage(TheRuntime(), At(a, 0).value, At(a, 1).value, Param(At(a, 2)), Param(At(a, 3))));
 }
 
 // PostMessageA: queued; nonzero when the window is the program's (or 0, the

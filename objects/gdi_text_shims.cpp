@@ -156,7 +156,8 @@ ShimResult DrawText(Args a) {
   const int32_t format = At(a, 4).value;
   int32_t r[4];
   ShimRead(At(a, 3), r, sizeof r);
-  const std::vector<std::string> lines = Lines(*dc, *text, format, r[2] - r[0]);
+  const int32_t width = static_cast<int32_t>(std::clamp<int64_t>(int64_t{r[2]} - r[0], INT32_MIN, INT32_MAX));
+  const std::vector<std::string> lines = Lines(*dc, *text, format, width);
   int32_t lineHeight = 0, widest = 0, unused = 0;
   dc->canvas.TextSize(rt, "Ag", &unused, &lineHeight);
   std::vector<int32_t> widths;

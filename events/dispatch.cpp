@@ -11,6 +11,7 @@
 #include "objects/dialog_keys.h"
 #include "objects/object.h"
 #include "objects/registry.h"
+#include "platform/key_state.h"
 
 namespace basil {
 namespace {
@@ -160,8 +161,21 @@ void DispatchStandard(Runtime& rt, Object& o, int kind, BasilEvent& e) {
   }
 }
 
+// Keys and buttons as the layer reports them, for the key-state questions
+// programs ask the system (platform/key_state.h). Mouse events give the
+// modifiers and buttons held after them.
+static void NoteInput(int kind, const BasilEvent& e) {
+  switch (kind) {
+    case BASIL_EV_KEY_DOWN: NoteKey(e.key, true); break;
+    case BASIL_EV_KEY_UP: NoteKey(e.key, false); break;
+    case BASIL_EV_MOUSE_DOWN: case BASIL_EV_MOUSE_UP: case BASIL_EV_MOUSE_MOVE: NoteShiftState(e.shift); break;
+    default: break;
+  }
+}
+
 int RaiseEvent(BasilHandle handle, int kind, BasilEvent* event) noexcept {
   Runtime& rt = gEventRuntime ? *gEventRuntime : TheRuntime();
+  NoteInput(kind, *event);
   try {
     if (Object* o = ObjectOfHandle(rt, handle)) o->OnLayerEvent(rt, kind, *event);
   } catch (const ProgramExit& e) {

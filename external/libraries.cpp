@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "eval/strfuncs.h"
+#include "objects/gdi.h"
 #include "objects/window_shims.h"
 #include "platform/native_call.h"
 
@@ -57,7 +58,10 @@ int32_t Load(Runtime& rt, std::string_view name) {
   auto library = std::make_unique<Library>();
   library->name = std::string(name);
   library->shim = ShimLibraryName(name);
-  if (!library->shim.empty()) AddWindowShims();
+  if (!library->shim.empty()) {
+    AddWindowShims();
+    AddGdiShims();
+  }
   if (library->shim.empty()) {
     library->native = IsCRunTime(name) ? CRunTimeLibrary() : OpenNativeLibrary(library->name, ProgramFolder(rt));
     if (!library->native) return 0;

@@ -78,19 +78,20 @@ int32_t WindowProcedure(const Object& window) {
 int32_t CallWindowProcedure(Runtime& rt, int32_t procedure, int32_t window, int32_t message, int32_t wparam,
                             int32_t lparam) {
   if (procedure == kDefaultProcedure) {
-    if (Object* o = ObjectOfWindow(rt, window); o && !gLayerMessage) DefaultWindowProc(rt, *o, message, wparam, lparam);
-    return 0;
+    Object* o = ObjectOfWindow(rt, window);
+    return o && !gLayerMessage ? DefaultWindowProc(rt, *o, message, wparam, lparam) : 0;
   }
   if (CallbackArityAt(static_cast<uint32_t>(procedure)) != 4) return 0;
   return RunEntry(rt, window, message, wparam, lparam);
 }
 
 bool RunProgramProcedure(Runtime& rt, Object& window, int32_t handle, int32_t message, int32_t wparam,
-                         int32_t lparam) {
+                         int32_t lparam, int32_t* result) {
   if (Procedures().empty()) return false;
   auto it = Procedures().find(&window);
   if (it == Procedures().end()) return false;
-  RunEntry(rt, handle, message, wparam, lparam);
+  const int32_t answer = RunEntry(rt, handle, message, wparam, lparam);
+  if (result) *result = answer;
   return true;
 }
 

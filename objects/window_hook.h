@@ -38,10 +38,11 @@ int32_t WindowProcedure(const Object& window);
 // CallWindowProcA: runs `procedure` for the message; returns its result.
 int32_t CallWindowProcedure(Runtime& rt, int32_t procedure, int32_t window, int32_t message, int32_t wparam,
                             int32_t lparam);
-// Runs the procedure the program set for the window; false when it set
-// none (the default procedure is then the caller's to run).
+// Runs the procedure the program set for the window (its result in
+// *result when given); false when it set none (the default procedure is
+// then the caller's to run).
 bool RunProgramProcedure(Runtime& rt, Object& window, int32_t handle, int32_t message, int32_t wparam,
-                         int32_t lparam);
+                         int32_t lparam, int32_t* result = nullptr);
 // Whether a layer event on the form must be turned into a message.
 bool WantsLayerMessages(const Form& form);
 

@@ -7,6 +7,7 @@
 #include "events/dispatch.h"
 #include "events/pump.h"
 #include "objects/classes.h"
+#include "objects/control_messages.h"
 #include "objects/forms.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
@@ -24,47 +25,44 @@ using Message = PostedMessage;
 
 // What a window does with a message no hook took: close, set its text, and
 // the system commands of its window menu.
-void DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, int32_t lparam) {
-  if (o.cls != kForm) {
-    // A control moved by the mouse follows it until the button is released.
-    if (message == kWmSysCommand && (wparam & 0xFFF0) == 0xF010 && o.handle)
-      Layer(rt).controls.invoke(o.handle, BASIL_ACT_DRAG_MOVE, nullptr, 0, {});
-    return;
+int32_t DefaultWindowProc(Runtime& rt, Object& o, int32_t message, int32_t wparam, int32_t lparam) {
+  if (int32_t result = 0; ControlMessage(rt, o, message, wparam, lparam, &result)) return result;
+  // A window moved by the mouse follows it until the button is released.
+  if (message == kWmSysCommand && (wparam & 0xFFF0) == 0xF010 && o.handle) {
+    Layer(rt).controls.invoke(o.handle, BASIL_ACT_DRAG_MOVE, nullptr, 0, {});
+    return 0;
   }
+  if (o.cls != kForm) return 0;
   Form& form = static_cast<Form&>(o);
   switch (message) {
-    case kWmClose: CloseForm(rt, form); return;
-    case kWmSetText: {
-      const Str text = lparam ? TextAtAddress(ProgramAddress(lparam)) : Str();
-      Layer(rt).controls.set_text(form.handle, BASIL_PROP_CAPTION, Bytes(text));
-      return;
-    }
+    case kWmClose: CloseForm(rt, form); return 0;
     case kWmSysCommand:
       switch (wparam & 0xFFF0) {
-        case 0xF020: SetWindowState(rt, form, 1); return;  // minimize
-        case 0xF030: SetWindowState(rt, form, 2); return;  // maximize
-        case 0xF120: SetWindowState(rt, form, 0); return;  // restore
-        case 0xF060: CloseForm(rt, form); return;          // close
-        default: return;  // moving and sizing by the mouse: nothing to drag
+        case 0xF020: SetWindowState(rt, form, 1); return 0;  // minimize
+        case 0xF030: SetWindowState(rt, form, 2); return 0;  // maximize
+        case 0xF120: SetWindowState(rt, form, 0); return 0;  // restore
+        case 0xF060: CloseForm(rt, form); return 0;          // close
+        default: return 0;  // sizing by the mouse: nothing to drag
       }
-    default: return;
+    default: return 0;
   }
 }
 
 namespace {
 
-void Deliver(Runtime& rt, const Message& m) {
+int32_t Deliver(Runtime& rt, const Message& m) {
   if (m.message == kWmQuit) {
     SetQuitRequested(rt, m.wparam);
-    return;
+    return 0;
   }
   Object* o = ObjectOfWindow(rt, m.window);
-  if (!o) return;
+  if (!o) return 0;
   if (o->cls == kForm && IsHooked(static_cast<Form&>(*o)) &&
       RunWindowHook(rt, static_cast<Form&>(*o), m.window, m.message, m.wparam, m.lparam))
-    return;
-  if (RunProgramProcedure(rt, *o, m.window, m.message, m.wparam, m.lparam)) return;
-  DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
+    return 0;
+  if (int32_t result = 0; RunProgramProcedure(rt, *o, m.window, m.message, m.wparam, m.lparam, &result))
+    return result;
+  return DefaultWindowProc(rt, *o, m.message, m.wparam, m.lparam);
 }
 
 }  // namespace
@@ -88,10 +86,16 @@ Object* ObjectOfWindow(Runtime& rt, int32_t window) {
   return handles[static_cast<size_t>(i / 4)];
 }
 
-void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
-  if (window == 0 && message != kWmQuit) return;
-  Deliver(rt, Message{window, message, wparam, lparam});
+Object* ObjectOfCanvas(Runtime& rt, int32_t canvas) {
+  if (canvas < kFirstCanvas || canvas >= kFirstCanvas + (kFirstCanvas - kFirstWindow)) return nullptr;
+  return ObjectOfWindow(rt, canvas - kFirstCanvas + kFirstWindow);
+}
+
+int32_t SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {
+  if (window == 0 && message != kWmQuit) return 0;
+  const int32_t result = Deliver(rt, Message{window, message, wparam, lparam});
   RethrowParkedError();  // an error of the window hook's handler
+  return result;
 }
 
 void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam) {

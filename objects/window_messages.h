@@ -21,13 +21,18 @@ int32_t WindowHandleOf(Runtime& rt, Object& object);
 int32_t CanvasHandleOf(Runtime& rt, Object& object);
 // The object of a window handle; nullptr for a handle that is not ours.
 Object* ObjectOfWindow(Runtime& rt, int32_t window);
+// The object of a canvas handle; nullptr for a number that is none.
+Object* ObjectOfCanvas(Runtime& rt, int32_t canvas);
 
-// The window procedure every window starts with: close, set-text and the
-// system commands of the window menu; other messages do nothing.
-void DefaultWindowProc(Runtime& rt, Object& window, int32_t message, int32_t wparam, int32_t lparam);
+// The window procedure every window starts with: close, the system
+// commands of the window menu, and the control messages (text, list, combo
+// and edit messages, the caption drag: objects/control_messages.h); other
+// messages do nothing. Returns the message's result.
+int32_t DefaultWindowProc(Runtime& rt, Object& window, int32_t message, int32_t wparam, int32_t lparam);
 
-// Delivers at once; returns when the message has been handled.
-void SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
+// Delivers at once; returns the message's result once it has been handled
+// (0 when a hook took it or the window is not ours).
+int32_t SendWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);
 // Queues the message (window 0: a message to the program itself, such as
 // the quit request).
 void PostWindowMessage(Runtime& rt, int32_t window, int32_t message, int32_t wparam, int32_t lparam);

@@ -1,9 +1,14 @@
 #include "objects/window_shims.h"
 
 #include "objects/object.h"
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "objects/classes.h"
+#include "objects/forms.h"
+#include "objects/layer.h"
+#include "objects/member_access.h"
 #include "objects/window_hook.h"
 #include "objects/window_messages.h"
 #include "platform/shim_args.h"
@@ -18,15 +23,20 @@ const ShimArg& At(Args a, size_t i) {
   return i < a.size() ? a[i] : none;
 }
 
+// A message parameter: a number, or a text's address (programs declare
+// lParam as a text to pass one).
+int32_t Param(const ShimArg& a) {
+  return a.kind == 0 ? static_cast<int32_t>(reinterpret_cast<intptr_t>(a.address)) : a.value;
+}
+
 Control* ControlOf(int32_t window) {
   return dynamic_cast<Control*>(ObjectOfWindow(TheRuntime(), window));
 }
 
 // SendMessageA(window, message, wParam, lParam): handled at once by the
-// window's hook and procedure; the result is 0.
+// window's hook and procedure; the result is the procedure's.
 ShimResult SendMessage(Args a) {
-  SendWindowMessage(TheRuntime(), At(a, 0).value, At(a, 1).value, At(a, 2).value, At(a, 3).value);
-  return Int(0);
+  return Int(SendWindowMessage(TheRuntime(), At(a, 0).value, At(a, 1).value, Param(At(a, 2)), Param(At(a, 3))));
 }
 
 // PostMessageA: queued; nonzero when the window is the program's (or 0, the
@@ -101,7 +111,80 @@ ShimResult CallWindowProc(Args a) {
                                  At(a, 4).value));
 }
 
+enum SetWindowPosFlags : int32_t {
+  kSwpNoSize = 0x1, kSwpNoMove = 0x2, kSwpNoZOrder = 0x4, kSwpShowWindow = 0x40, kSwpHideWindow = 0x80,
+};
+constexpr int32_t kHwndTop = 0, kHwndTopMost = -1, kHwndNoTopMost = -2;
+constexpr int32_t kFsNormal = 0, kFsStayOnTop = 3;
+
+// Moves and sizes through the members, so the window keeps their rules.
+void Place(Runtime& rt, Control& c, int32_t x, int32_t y, int32_t w, int32_t h, bool move, bool size) {
+  if (move) SetMember(rt, c, "left", {x}), SetMember(rt, c, "top", {y});
+  if (size) SetMember(rt, c, "width", {std::max(w, 0)}), SetMember(rt, c, "height", {std::max(h, 0)});
+}
+
+// A form's place among the windows: to the top, or kept above the others
+// (stay-on-top) or no longer. A control's place among its siblings stays.
+void Restack(Runtime& rt, Control& c, int32_t after) {
+  if (c.cls != kForm) return;
+  Form& f = static_cast<Form&>(c);
+  if (after == kHwndTopMost) {
+    SetMember(rt, f, "formstyle", {kFsStayOnTop});
+  } else if (after == kHwndNoTopMost) {
+    if (f.formStyle == kFsStayOnTop) SetMember(rt, f, "formstyle", {kFsNormal});
+  } else if (after == kHwndTop && f.handle && f.visible) {
+    Layer(rt).controls.invoke(f.handle, BASIL_ACT_RAISE, nullptr, 0, {});
+  }
+}
+
+// SetWindowPos(window, insertAfter, x, y, width, height, flags).
+ShimResult SetWindowPos(Args a) {
+  Runtime& rt = TheRuntime();
+  Control* c = ControlOf(At(a, 0).value);
+  if (!c) return Int(0);
+  const int32_t flags = At(a, 6).value;
+  Place(rt, *c, At(a, 2).value, At(a, 3).value, At(a, 4).value, At(a, 5).value, !(flags & kSwpNoMove),
+        !(flags & kSwpNoSize));
+  if (!(flags & kSwpNoZOrder)) Restack(rt, *c, At(a, 1).value);
+  if (flags & kSwpShowWindow) SetMember(rt, *c, "visible", {1});
+  else if (flags & kSwpHideWindow) SetMember(rt, *c, "visible", {0});
+  return Int(1);
+}
+
+// MoveWindow(window, x, y, width, height, repaint).
+ShimResult MoveWindow(Args a) {
+  Control* c = ControlOf(At(a, 0).value);
+  if (!c) return Int(0);
+  Place(TheRuntime(), *c, At(a, 1).value, At(a, 2).value, At(a, 3).value, At(a, 4).value, true, true);
+  return Int(1);
+}
+
+// ShowWindow(window, command): hides, shows, minimizes, maximizes or
+// restores; returns whether the window was visible before.
+ShimResult ShowWindow(Args a) {
+  Runtime& rt = TheRuntime();
+  Control* c = ControlOf(At(a, 0).value);
+  if (!c) return Int(0);
+  const bool was = MemberNumber(rt, *c, "visible").value_or(0) != 0;
+  const int32_t command = At(a, 1).value;
+  if (command == 0) {
+    SetMember(rt, *c, "visible", {0});
+    return Int(was ? 1 : 0);
+  }
+  SetMember(rt, *c, "visible", {1});
+  if (c->cls == kForm) {
+    Form& f = static_cast<Form&>(*c);
+    if (command == 2 || command == 6 || command == 7) SetWindowState(rt, f, 1);       // minimized
+    else if (command == 3) SetWindowState(rt, f, 2);                                 // maximized
+    else if (command == 1 || command == 9) SetWindowState(rt, f, 0);                 // normal, restored
+  }
+  return Int(was ? 1 : 0);
+}
+
 const ShimEntry kWindows[] = {
+    {"user32", "SetWindowPos", SetWindowPos},
+    {"user32", "MoveWindow", MoveWindow},
+    {"user32", "ShowWindow", ShowWindow},
     {"user32", "SetWindowLongA", SetWindowLong},
     {"user32", "GetWindowLongA", GetWindowLong},
     {"user32", "CallWindowProcA", CallWindowProc},

@@ -104,6 +104,28 @@ std::optional<Pcm> DecodeFile(const std::string& path) {
   return Decode(SndFile()->sf_open(path.c_str(), SFM_READ, &info), info);
 }
 
+std::optional<std::int64_t> FileMilliseconds(const std::string& path) {
+  if (!SndFile() || path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  SF_INFO info{};
+  SNDFILE* file = SndFile()->sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return std::nullopt;
+  SndFile()->sf_close(file);
+  if (info.samplerate <= 0 || info.frames < 0) return std::nullopt;
+  // Frames beyond any real file would overflow the product: cap them.
+  const std::int64_t frames = std::min<std::int64_t>(info.frames, std::int64_t{1} << 40);
+  return frames * 1000 / info.samplerate;
+}
+
+std::optional<int> FileSampleRate(const std::string& path) {
+  if (!SndFile() || path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  SF_INFO info{};
+  SNDFILE* file = SndFile()->sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) return std::nullopt;
+  SndFile()->sf_close(file);
+  if (info.samplerate <= 0) return std::nullopt;
+  return info.samplerate;
+}
+
 std::optional<Pcm> DecodeMemory(std::string_view image) {
   if (!SndFile() || image.empty()) return std::nullopt;
   SF_VIRTUAL_IO io{MemoryReader::Length, MemoryReader::Seek, MemoryReader::Read,

@@ -29,4 +29,10 @@ struct Pcm {
 std::optional<Pcm> DecodeFile(const std::string& path);
 std::optional<Pcm> DecodeMemory(std::string_view image);
 
+// How long a sound file plays, in milliseconds, read from its header
+// without decoding; empty when it cannot be opened.
+std::optional<std::int64_t> FileMilliseconds(const std::string& path);
+// Its samples per second, the same way.
+std::optional<int> FileSampleRate(const std::string& path);
+
 }  // namespace basil::audio

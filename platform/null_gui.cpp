@@ -253,6 +253,11 @@ int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, B
       else DrawItems(h);
       break;
     case BASIL_ACT_ITEM_AT: return count > 1 ? ItemAt(*n, a[0], a[1]) : -1;
+    case BASIL_ACT_DRAG_MOVE:
+      // Recorded: the window follows the next scripted moves (null_input.cpp).
+      L.dragged = h;
+      L.grabX = L.pressX - n->x, L.grabY = L.pressY - n->y;
+      break;
     case BASIL_ACT_SEL_FONT: RichSelFont(*n, a, count, text); break;
     case BASIL_ACT_SET_MENU: n->menu = static_cast<BasilHandle>(a0); break;
     case BASIL_ACT_MENU_INSERT: {

@@ -371,6 +371,28 @@ void Key(BasilHandle h, const BasilInput& in) {
   Raise(h, BASIL_EV_KEY_UP, ev);
 }
 
+// A move carries the dragged window along; the release ends the drag where
+// the last move left the window and tells the engine where that is.
+// Neither reaches the program.
+void FollowDrag(const Node& from, const BasilInput& in) {
+  const BasilHandle h = L.dragged;
+  Node* d = At(h);
+  if (!d) {
+    L.dragged = 0;
+    return;
+  }
+  if (in.kind != BASIL_IN_RELEASE) {
+    L.mouseX = from.x + in.x, L.mouseY = from.y + in.y;
+    d->x = L.mouseX - L.grabX, d->y = L.mouseY - L.grabY;
+    return;
+  }
+  L.held &= ~ButtonBit(in.button);
+  L.dragged = 0;
+  BasilEvent e{};
+  e.x = d->x, e.y = d->y;
+  Raise(h, BASIL_EV_MOVE, e);
+}
+
 }  // namespace
 
 void Simulate(BasilHandle h, const BasilInput* in) {
@@ -380,6 +402,12 @@ void Simulate(BasilHandle h, const BasilInput* in) {
   int32_t x = in->x, y = in->y;
   const bool mouse = in->kind >= BASIL_IN_CLICK && in->kind <= BASIL_IN_MOVE;
   BasilHandle target = mouse ? Target(h, x, y) : h;
+  if (in->kind == BASIL_IN_PRESS || in->kind == BASIL_IN_CLICK || in->kind == BASIL_IN_DBLCLICK)
+    L.pressX = n->x + in->x, L.pressY = n->y + in->y;
+  if (L.dragged && (in->kind == BASIL_IN_MOVE || in->kind == BASIL_IN_RELEASE)) {
+    FollowDrag(*n, *in);
+    return;
+  }
   switch (in->kind) {
     case BASIL_IN_CLICK:
       Press(target, *in, x, y, false);

@@ -63,6 +63,11 @@ struct NullLayer {
   std::string clipText;
   int32_t clipW = 0, clipH = 0;
   std::vector<uint32_t> clipPixels, clipOut;
+  // A window the engine asked to follow the mouse (a caption or control
+  // drag): it moves with the scripted moves until the button goes up.
+  int32_t pressX = 0, pressY = 0;  // the pointer at the last press
+  BasilHandle dragged = 0;
+  int32_t grabX = 0, grabY = 0;    // the pointer relative to the dragged window
 };
 
 extern NullLayer L;

@@ -4,6 +4,7 @@
 
 #include "platform/colours.h"
 #include "platform/desktop.h"
+#include "platform/key_state.h"
 #include "platform/shim_args.h"
 
 namespace basil {
@@ -53,16 +54,18 @@ ShimResult CursorPos(Args a) {
 // capture left to release.
 ShimResult ReleaseCapture(Args) { return Int(1); }
 
-// GetKeyState(key): no key is reported down or toggled.
-ShimResult KeyState(Args) { return Int(0); }
+// GetKeyState(key) and GetAsyncKeyState(key): the keys and buttons the
+// window layer reported last (negative while down).
+ShimResult GetKeyState(Args a) { return Int(KeyState(At(a, 0).value)); }
+ShimResult GetAsyncKeyState(Args a) { return Int(AsyncKeyState(At(a, 0).value)); }
 
 const ShimEntry kUser[] = {
     {"user32", "GetSystemMetrics", SystemMetrics},
     {"user32", "GetSysColor", SysColor},
     {"user32", "GetCursorPos", CursorPos},
     {"user32", "ReleaseCapture", ReleaseCapture},
-    {"user32", "GetKeyState", KeyState},
-    {"user32", "GetAsyncKeyState", KeyState},
+    {"user32", "GetKeyState", GetKeyState},
+    {"user32", "GetAsyncKeyState", GetAsyncKeyState},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // on the engine's sound player.
 #include <strings.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_decode.h"
 #include "platform/files.h"
 #include "platform/shim_args.h"
 
@@ -59,10 +61,41 @@ ShimResult PlaySoundShim(Args a) {
 constexpr int32_t kMciUnrecognisedCommand = 261, kMciInvalidDevice = 263, kMciMissingParameter = 273,
                   kMciFileNotFound = 275, kMciDeviceOpen = 265;
 
+using Clock = std::chrono::steady_clock;
+
 struct MciDevice {
   std::string path;
   std::string mode = "stopped";
+  int64_t length = -1;       // milliseconds, -1 until asked
+  int64_t held = 0;          // the position while not playing, milliseconds
+  Clock::time_point started; // when it started playing (from the start)
+  bool samples = false;      // "set ... time format samples"
+  int32_t rate = 0;          // samples per second, for that format
 };
+
+int64_t LengthOf(MciDevice& d) {
+  if (d.length < 0) d.length = audio::FileMilliseconds(d.path).value_or(0);
+  return d.length;
+}
+
+// The position: the player plays every sound from its start, so while
+// playing it is the time since then, and a sound that has played to its
+// end has stopped.
+int64_t PositionOf(MciDevice& d) {
+  if (d.mode == "playing") {
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - d.started).count();
+    if (elapsed < LengthOf(d)) return elapsed;
+    d.mode = "stopped";
+    d.held = LengthOf(d);
+  }
+  return d.held;
+}
+
+// A time in the device's time format.
+std::string TimeText(const MciDevice& d, int64_t ms) {
+  return std::to_string(d.samples ? ms * d.rate / 1000 : ms);
+}
 
 std::map<std::string, MciDevice>& Devices() {
   static std::map<std::string, MciDevice> devices;
@@ -108,6 +141,17 @@ std::string After(const std::vector<std::string>& words, const char* word) {
   return {};
 }
 
+// "set A time format ms|milliseconds|samples"; other settings change nothing.
+void Set(MciDevice& d, const std::vector<std::string>& w) {
+  const std::string format = LowerAscii(After(w, "format"));
+  if (format == "samples") {
+    d.samples = true;
+    if (d.rate == 0) d.rate = audio::FileSampleRate(d.path).value_or(0);
+  } else if (format == "ms" || format == "milliseconds") {
+    d.samples = false;
+  }
+}
+
 int32_t Open(const std::vector<std::string>& w, std::string& answer) {
   const std::string type = LowerAscii(After(w, "type"));
   const std::string name = w[1];
@@ -119,7 +163,7 @@ int32_t Open(const std::vector<std::string>& w, std::string& answer) {
   if (Devices().count(alias)) return kMciDeviceOpen;
   const std::string path = ResolveName(name);
   if (path.empty() || !FileExists(name)) return kMciFileNotFound;
-  Devices()[alias] = MciDevice{path};
+  Devices()[alias].path = path;
   answer = "1";  // the device identifier
   return 0;
 }
@@ -143,9 +187,12 @@ int32_t Command(const std::string& text, std::string& answer) {
     const bool wait = Has(w, "wait");
     audio::PlaySound(wait ? audio::kSndSync | audio::kSndFileName : audio::kSndAsync | audio::kSndFileName, d.path);
     d.mode = wait ? "stopped" : "playing";
+    d.started = Clock::now();
+    d.held = wait ? LengthOf(d) : 0;
     return 0;
   }
   if (verb == "stop" || verb == "pause") {
+    d.held = PositionOf(d);
     audio::PlaySound(audio::kSndPurge, {});
     d.mode = verb == "stop" ? "stopped" : "paused";
     return 0;
@@ -155,12 +202,18 @@ int32_t Command(const std::string& text, std::string& answer) {
     Devices().erase(it);
     return 0;
   }
-  if (verb == "seek" || verb == "set" || verb == "setaudio" || verb == "window") return 0;
+  if (verb == "set") {
+    Set(d, w);
+    return 0;
+  }
+  if (verb == "seek" || verb == "setaudio" || verb == "window") return 0;
   if (verb == "status") {
     const std::string item = w.size() > 2 ? LowerAscii(w[2]) : std::string();
-    if (item == "mode") answer = d.mode;
+    if (item == "mode") PositionOf(d), answer = d.mode;
     else if (item == "ready") answer = "true";
-    else if (item == "length" || item == "position") answer = "0";
+    else if (item == "length") answer = TimeText(d, LengthOf(d));
+    else if (item == "position") answer = TimeText(d, PositionOf(d));
+    else if (item == "time") answer = d.samples ? "samples" : "milliseconds";  // "status A time format"
     else return kMciMissingParameter;
     return 0;
   }

@@ -127,6 +127,10 @@ class Form final : public Object {
   bool invalid_ = true;
   bool reflagging_ = false;
   bool leftPressed_ = false;
+  // A drag the engine started (a caption grab) where the window system
+  // cannot move the window itself: where the mouse holds the frame.
+  bool dragging_ = false;
+  QPoint grab_;
 
   friend class Frame;
   friend class Client;

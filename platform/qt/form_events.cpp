@@ -157,6 +157,13 @@ void Form::reportShow() {
 }
 
 void Form::reportMouse(int kind, QMouseEvent* event) {
+  if (dragging_) {
+    // The drag the engine started: the frame moves (and reports its place
+    // as every move does); the mouse reaches the program again afterwards.
+    if (kind == BASIL_EV_MOUSE_MOVE) frame_->move(client_->mapToGlobal(event->position().toPoint()) - grab_);
+    if (kind == BASIL_EV_MOUSE_UP) dragging_ = leftPressed_ = false;
+    return;
+  }
   const int button = ToButtonNumber(event->button());
   if (button < 0 && kind != BASIL_EV_MOUSE_MOVE) return;
   const QPoint at = event->position().toPoint();

@@ -275,6 +275,17 @@ int32_t Form::invoke(int action, std::span<const int32_t> args, BasilBytes text)
       break;
     }
     case BASIL_ACT_SET_MASK: setMask(text); break;
+    case BASIL_ACT_DRAG_MOVE: {
+      // The caption grabbed: the window system moves the window where it
+      // can; elsewhere (offscreen) the frame follows the mouse until the
+      // button goes up.
+      if (QWindow* w = frame_->windowHandle(); w && w->startSystemMove()) break;
+      int32_t x = 0, y = 0;
+      MousePos(&x, &y);
+      dragging_ = true;
+      grab_ = QPoint(x, y) - frame_->pos();
+      break;
+    }
     case BASIL_ACT_TAB_ORDER: ApplyTabOrder(args); break;
     default: break;  // the MDI arrangements: every form is a top-level window
   }

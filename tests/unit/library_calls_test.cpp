@@ -214,5 +214,49 @@ TEST(Shims, MciCommandStringsOpenQueryAndClose) {
   std::remove(wave.c_str());
 }
 
+// A wave file of `frames` silent 16-bit mono frames at `rate` per second.
+void WriteWave(const std::string& path, uint32_t rate, uint32_t frames) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const uint32_t data = frames * 2, riff = 36 + data, fmtSize = 16, byteRate = rate * 2;
+  const uint16_t pcm = 1, channels = 1, align = 2, bits = 16;
+  std::fwrite("RIFF", 1, 4, f), std::fwrite(&riff, 4, 1, f), std::fwrite("WAVEfmt ", 1, 8, f);
+  std::fwrite(&fmtSize, 4, 1, f), std::fwrite(&pcm, 2, 1, f), std::fwrite(&channels, 2, 1, f);
+  std::fwrite(&rate, 4, 1, f), std::fwrite(&byteRate, 4, 1, f), std::fwrite(&align, 2, 1, f);
+  std::fwrite(&bits, 2, 1, f), std::fwrite("data", 1, 4, f), std::fwrite(&data, 4, 1, f);
+  const std::vector<char> silence(data, 0);
+  std::fwrite(silence.data(), 1, silence.size(), f);
+  std::fclose(f);
+}
+
+TEST(Shims, MciStatusLengthAndPosition) {
+  const std::string wave = std::filesystem::temp_directory_path() / "basil_mci_length.wav";
+  WriteWave(wave, 8000, 4000);  // half a second
+  ShimFunction mci = FindShim("winmm", "mciSendStringA");
+  ASSERT_NE(mci, nullptr);
+  struct Case { std::string command; const char* answer; };
+  const Case cases[] = {
+      {"open \"" + wave + "\" alias clip", "1"},
+      {"status clip length", "500"},
+      {"status clip position", "0"},
+      {"status clip time format", "milliseconds"},
+      {"set clip time format samples", ""},
+      {"status clip length", "4000"},
+      {"set clip time format ms", ""},
+      // played to its end: the position is the length, the mode stopped
+      {"play clip wait", ""},
+      {"status clip position", "500"},
+      {"status clip mode", "stopped"},
+      {"close clip", ""},
+  };
+  for (const Case& c : cases) {
+    TextArg command(c.command), answer(std::string(31, ' '));
+    ShimArg args[] = {command.arg, answer.arg, Number(32), Number(0)};
+    EXPECT_EQ(mci(std::span<ShimArg>(args)).integer, 0) << c.command;
+    EXPECT_STREQ(answer.bytes, c.answer) << c.command;
+  }
+  std::remove(wave.c_str());
+}
+
 }  // namespace
 }  // namespace basil

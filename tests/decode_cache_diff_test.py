@@ -161,6 +161,15 @@ class Program:
         return "fn %s [%s]" % (rng.choice(["ucase", "lcase", "ltrim", "reverse"]),
                                self.text(depth + 1, proc))
 
+    def tail(self, proc):
+        """A short text that reads no string variable: what appends add."""
+        r = self.rng.random()
+        if r < 0.4:
+            return 'lit str "%s"' % self.rng.choice(["a", "bc", " ", "xyz"])
+        if r < 0.7:
+            return "fn chr [lit long %d]" % self.rng.randint(65, 90)
+        return "fn str [%s]" % self.num(1, proc)
+
     # Statements.
 
     def emit(self, line):
@@ -173,11 +182,14 @@ class Program:
             kind = rng.choice(NUMERIC)
             self.emit("assign.global %s %d [%s]" % (kind, rng.randrange(SCALARS), self.num(0, proc)))
         elif r < 0.3:
-            self.emit("assign.global str %d [%s]" % (rng.randrange(SCALARS), self.text(0, proc)))
+            # stored strings stay short: a text that doubles in a loop would
+            # otherwise fill the memory
+            self.emit("assign.global str %d [fn left [%s] [lit long 300]]" % (
+                rng.randrange(SCALARS), self.text(0, proc)))
         elif r < 0.33:
             # appending in place
             i = rng.randrange(SCALARS)
-            self.emit("assign.global str %d [var str %d, %s, add]" % (i, i, self.text(1, proc)))
+            self.emit("assign.global str %d [var str %d, %s, add]" % (i, i, self.tail(proc)))
         elif r < 0.36:
             self.emit("assign.global fixed 0 [%s]" % self.text(0, proc))
         elif r < 0.44:
@@ -185,7 +197,8 @@ class Program:
             self.emit("assign.element %s %d 1 [%s] [%s]" % (
                 kind, NUM_ARRAYS[kind], self.index(0, proc), self.num(0, proc)))
         elif r < 0.47:
-            self.emit("assign.element str %d 1 [%s] [%s]" % (STR_ARRAY, self.index(0, proc), self.text(0, proc)))
+            self.emit("assign.element str %d 1 [%s] [fn left [%s] [lit long 300]]" % (
+                STR_ARRAY, self.index(0, proc), self.text(0, proc)))
         elif r < 0.52:
             f = rng.randrange(len(RECORD_FIELDS))
             value = self.text(0, proc) if RECORD_FIELDS[f] == "fixed" else self.num(0, proc)

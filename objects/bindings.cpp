@@ -23,7 +23,10 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kTrackBarBinding,
     kStatusBarBinding,
     kGaugeBinding,
-    kOvalButtonBinding;
+    kOvalButtonBinding,
+    kDrawSurfaceBinding,
+    kFrameTimerBinding,
+    kSurfaceImagesBinding;
 
 namespace {
 
@@ -48,6 +51,9 @@ const ClassBinding* const kBindings[] = {
     &kStatusBarBinding,
     &kGaugeBinding,
     &kOvalButtonBinding,
+    &kDrawSurfaceBinding,
+    &kFrameTimerBinding,
+    &kSurfaceImagesBinding,
 };
 
 struct ByCode {

@@ -14,10 +14,12 @@
 #include "engine/error.h"
 #include "eval/evaluate.h"
 #include "events/dispatch.h"
+#include "objects/align.h"
 #include "objects/canvas.h"
 #include "objects/control_members.h"
 #include "objects/draw_surfaces.h"
 #include "objects/font_members.h"
+#include "objects/forms.h"
 #include "objects/picture_controls.h"
 #include "objects/surface3d.h"
 
@@ -58,6 +60,11 @@ struct DrawSurface : PictureControl {
   bool autoSize = false;
   bool initialised = false;
   ColourTable colours{}, defaultColours{};
+  // Full screen as shown: the form's state and the surface's alignment
+  // from before, which clearing the option gives back.
+  bool fullScreenShown = false;
+  uint8_t formStateBefore = 0, alignBefore = 0;
+  int32_t boundsBefore[4] = {};
 
   Canvas* GetCanvas() override { return &canvas; }
   FontValue* Font() override { return &canvas.font; }
@@ -77,6 +84,28 @@ struct DrawSurface : PictureControl {
     if (gInitHook) gInitHook(rt, index);
     FireNotify(rt, *this, kOnInitialize);
     FireNotify(rt, *this, kOnInitializeSurface);
+    ShowFullScreen(rt);
+  }
+
+  // An initialised surface with the full-screen option fills its form,
+  // which fills the screen; clearing the option puts both back.
+  void ShowFullScreen(Runtime& rt) {
+    const bool want = initialised && (options & kDoFullScreen);
+    Form* form = ParentForm(*this);
+    if (want == fullScreenShown || !form) return;
+    fullScreenShown = want;
+    if (want) {
+      formStateBefore = form->windowState, alignBefore = align;
+      boundsBefore[0] = left, boundsBefore[1] = top, boundsBefore[2] = width, boundsBefore[3] = height;
+      SetWindowState(rt, *form, 2);
+      align = 5;
+      AlignChildren(*parent);
+    } else {
+      SetWindowState(rt, *form, formStateBefore);
+      align = alignBefore;
+      SetBounds(boundsBefore[0], boundsBefore[1], boundsBefore[2], boundsBefore[3]);
+      AlignChildren(*parent);
+    }
   }
 
   void OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) override {
@@ -146,6 +175,7 @@ void ReleaseCanvas(MemberCall&) {}
 void SetOption(MemberCall& c) {
   const uint32_t bit = static_cast<uint32_t>(c.row.arg);
   S(c).options = c.Bool(0) ? S(c).options | bit : S(c).options & ~bit;
+  if (bit == kDoFullScreen) S(c).ShowFullScreen(c.rt);
 }
 void GetOption(MemberCall& c) { c.Push(S(c).options & static_cast<uint32_t>(c.row.arg) ? -1 : 0); }
 

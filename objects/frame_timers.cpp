@@ -50,7 +50,7 @@ struct FrameTimer : Object {
     ++counted;
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count();
     if (elapsed >= 1000) {
-      frameRate = static_cast<int32_t>(counted * 1000 / elapsed);
+      frameRate = static_cast<int32_t>(int64_t{counted} * 1000 / elapsed);
       counted = 0;
       since = now;
     }

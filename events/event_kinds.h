@@ -27,6 +27,9 @@ enum EventSlot : uint8_t {
   kOnPickListDropDown,
   // Scroll bars.
   kOnScroll,
+  // Draw surfaces.
+  kOnInitialize,
+  kOnInitializeSurface,
   kEventSlotCount
 };
 

@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "events/dispatch.h"
 #include "events/input_script.h"
+#include "objects/frame_timers.h"
 #include "objects/layer.h"
 #include "objects/registry.h"
 #include "objects/socket_notify.h"
@@ -48,6 +49,7 @@ void ProcessMessages(Runtime& rt) {
     gui->loop.process();
     RethrowParkedError();
   }
+  TickFrameTimers(rt);
 }
 
 void WaitForEvents(Runtime& rt) {
@@ -62,6 +64,12 @@ void WaitForEvents(Runtime& rt) {
   const int64_t limit = ModalDeadlineMs();
   const int64_t used = MsSinceFirstWait();
   if (limit >= 0 && used >= limit) Fail("A modal loop was still waiting after %lld ms", static_cast<long long>(limit));
+  // Frame timers of interval 0 tick at every turn: the loop never waits.
+  if (TickFrameTimers(rt)) {
+    gui.loop.process();
+    RethrowParkedError();
+    return;
+  }
   int32_t timeout = limit >= 0 ? static_cast<int32_t>(limit - used) : -1;
   // Watched sockets end the layer's wait when they have something to tell;
   // where the layer cannot watch them they are looked at every few

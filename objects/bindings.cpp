@@ -26,7 +26,10 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kOvalButtonBinding,
     kSoundBinding,
     kOleObjectBinding,
-    kOleContainerBinding;
+    kOleContainerBinding,
+    kDrawSurfaceBinding,
+    kFrameTimerBinding,
+    kSurfaceImagesBinding;
 
 namespace {
 
@@ -54,6 +57,9 @@ const ClassBinding* const kBindings[] = {
     &kSoundBinding,
     &kOleObjectBinding,
     &kOleContainerBinding,
+    &kDrawSurfaceBinding,
+    &kFrameTimerBinding,
+    &kSurfaceImagesBinding,
 };
 
 struct ByCode {

@@ -71,7 +71,7 @@ constexpr Row kRows[] = {
     {84, "oleobject", L, 0, true, true, true},
     {85, "application", P, 0, false, false, false},
     {86, "olecontainer", L, 0, true, true, true},
-    {100, "drawsurface", T, 26, true, false, false},
+    {100, "drawsurface", T, 51, true, false, false},
     {101, "frametimer", T, 51, true, false, false},
     {102, "surfaceimages", T, 51, true, false, false},
     {104, "light", L, 0, true, true, false},

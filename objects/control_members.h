@@ -93,6 +93,8 @@ constexpr const char* EventMemberName(EventSlot slot) {
       "onellipsisclick",
       "onpicklistdropdown",
       "onscroll",
+      "oninitialize",
+      "oninitializesurface",
   };
   static_assert(std::size(kNames) == kEventSlotCount);
   return kNames[slot];

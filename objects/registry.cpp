@@ -158,6 +158,12 @@ Object& ObjectAt(Runtime& rt, int code, int32_t index) {
   Fail("Class %d has no objects", code);
 }
 
+Object* ExistingObject(Runtime& rt, int code, int32_t index) {
+  auto& list = ListOf(rt, code);
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return list[index];
+}
+
 Object& LookupObject(Runtime& rt, int code, int32_t index) {
   switch (code) {
     case kForm: case kPanel: case kFontClass: case kMenuItem: case kPopupMenu: case kImage:

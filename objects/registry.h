@@ -33,6 +33,10 @@ void MemberQuery(Runtime& rt, int code, int32_t index, int member, EvalStack& s)
 // slot (made on first use), or the class's one platform object. An index
 // outside the storage is a run-time error.
 Object& ObjectAt(Runtime& rt, int code, int32_t index);
+// The object of class `code` at `index` when there is one already;
+// nullptr for an index outside the storage or a table slot never used.
+// Never makes one.
+Object* ExistingObject(Runtime& rt, int code, int32_t index);
 // The object lookup of object operands: only the classes that may stand as
 // another member's operand are served; any other class is the platform's
 // invalid-cast error.

@@ -77,6 +77,18 @@ class Windows(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "drawing.png"), "drawing.png")
 
+    def test_sprites_frame_matches_the_stored_picture(self):
+        # The sprites demo's last frame of its first round: patterns of an
+        # image list drawn on a draw surface by a frame timer, then flipped.
+        image = self.assemble(os.path.join(SOURCE, "examples", "sprites.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("wait 5000\nshot form 0 sprites.png\nclose form 0\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "sprites.png"), "sprites.png")
+
     def test_controls_match_the_stored_picture(self):
         image = self.assemble(os.path.join(SOURCE, "tests", "windows", "controls.basm"))
         script = os.path.join(self.tmp, "input.txt")

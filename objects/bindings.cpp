@@ -23,7 +23,19 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kTrackBarBinding,
     kStatusBarBinding,
     kGaugeBinding,
-    kOvalButtonBinding;
+    kOvalButtonBinding,
+    kLight3DBinding,
+    kFrame3DBinding,
+    kMesh3DBinding,
+    kMeshBuilder3DBinding,
+    kTexture3DBinding,
+    kWrap3DBinding,
+    kVisual3DBinding,
+    kAnimation3DBinding,
+    kAnimationSet3DBinding,
+    kVector3DBinding,
+    kFace3DBinding,
+    kDrawSurface3DOnlyBinding;
 
 namespace {
 
@@ -48,6 +60,18 @@ const ClassBinding* const kBindings[] = {
     &kStatusBarBinding,
     &kGaugeBinding,
     &kOvalButtonBinding,
+    &kLight3DBinding,
+    &kFrame3DBinding,
+    &kMesh3DBinding,
+    &kMeshBuilder3DBinding,
+    &kTexture3DBinding,
+    &kWrap3DBinding,
+    &kVisual3DBinding,
+    &kAnimation3DBinding,
+    &kAnimationSet3DBinding,
+    &kVector3DBinding,
+    &kFace3DBinding,
+    &kDrawSurface3DOnlyBinding,
 };
 
 struct ByCode {

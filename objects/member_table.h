@@ -50,9 +50,13 @@ enum class Opd : uint8_t {
                 // number within its array (num, -1 for a record) and the field (extra)
   kByteArray,   // int16 array number, -1: a parameter slot byte follows that holds it (num)
   kSameClass,   // object of the member's own class: kind byte, then slot or index (+ subscripts), no class byte
+  kItemNum,     // list item: one ignored byte, then an expression truncated toward zero to 32 bits
+  kItemRound,   // list item: one ignored byte, then an expression rounded half to even to 32 bits
+  kItemReal,    // list item: one ignored byte, then an expression, the number as it is
+  kItemText,    // list item: one ignored byte, then an expression's text
 };
 
-inline constexpr int kMaxOperands = 14;
+inline constexpr int kMaxOperands = 16;
 using Operands = std::array<Opd, kMaxOperands>;
 
 // An object named by an operand: class code and index, not yet looked up.

@@ -69,6 +69,10 @@ std::string OperandText(Opd opd) {
     case Opd::kArrayStart: return "3 long 0 1 [lit long 0]";
     case Opd::kRecordField: return "38 0 2 [lit long 0] [lit long 1] 15 1";
     case Opd::kByteArray: return "-1 2";
+    case Opd::kItemText: return "1 [lit str \"t\"]";
+    case Opd::kItemNum:
+    case Opd::kItemRound:
+    case Opd::kItemReal: return "1 [lit double 1.5]";
     default: return "[lit double 1.5]";
   }
 }

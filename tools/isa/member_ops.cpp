@@ -102,6 +102,10 @@ void Operand(Codec& c, Opd opd) {
       if (c.I16() == -1) c.U8();
       return;
     case Opd::kSameClass: ObjectIndex(c, c.U8(&kObjectKinds)); return;
+    case Opd::kItemNum: case Opd::kItemRound: case Opd::kItemReal: case Opd::kItemText:
+      c.U8();
+      c.Expr();
+      return;
   }
 }
 

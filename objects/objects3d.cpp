@@ -27,7 +27,7 @@ template <typename T>
 std::shared_ptr<T> Mine(MemberCall& c) {
   return Held<T>(Self(c));
 }
-float F(MemberCall& c, int i) { return static_cast<float>(c.Num(i)); }
+float F(MemberCall& c, int i) { return ToFloat(c.Num(i)); }
 Vec3 V3(MemberCall& c, int i) { return {F(c, i), F(c, i + 1), F(c, i + 2)}; }
 template <typename T>
 std::shared_ptr<T> Item(MemberCall& c, int i, uint8_t code) {
@@ -160,12 +160,8 @@ const Member kFrameRows[] = {
 
 // --- Mesh builders (107).
 
-// Each component times 255, truncated, and not clamped: bits of a value
-// beyond a byte spill into the neighbouring component, as they always did.
 uint32_t PackedColour(MemberCall& c, bool withAlpha) {
-  auto part = [&](int i) { return static_cast<uint32_t>(static_cast<int32_t>(std::trunc(F(c, i) * 255.0f))); };
-  const uint32_t alpha = withAlpha ? part(3) : 255;
-  return alpha << 24 | part(0) << 16 | part(1) << 8 | part(2);
+  return PackedFractions(c.Num(0), c.Num(1), c.Num(2), withAlpha ? c.Num(3) : 1.0);
 }
 void LoadBuilder(MemberCall& c) {
   auto b = Mine<MeshBuilder>(c);

@@ -1,6 +1,7 @@
 #include "objects/scene3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace basil::scene {
@@ -12,6 +13,15 @@ Colour Unpacked(uint32_t argb) {
 uint32_t Packed(Colour c) {
   auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+uint32_t PackedFractions(double r, double g, double b, double a) {
+  auto part = [](double f) {
+    const double v = std::trunc(ToFloat(f) * 255.0f);
+    // Out of 32-bit range: the low bits of the wrapped value, never UB.
+    return std::isfinite(v) && std::fabs(v) < 2147483648.0 ? static_cast<uint32_t>(static_cast<int32_t>(v)) : 0u;
+  };
+  return part(a) << 24 | part(r) << 16 | part(g) << 8 | part(b);
 }
 
 Vec3 Face::Normal() const {
@@ -101,6 +111,17 @@ void Wrap::Apply(Visual& visual, const Frame* frame) const {
 }
 
 // --- Frames.
+
+Frame::~Frame() {
+  std::vector<std::shared_ptr<Frame>> pending = std::move(children);
+  while (!pending.empty()) {
+    std::shared_ptr<Frame> f = std::move(pending.back());
+    pending.pop_back();
+    if (f.use_count() == 1)
+      for (auto& c : f->children) pending.push_back(std::move(c));
+    // f goes here with no children left to destroy in turn
+  }
+}
 
 Mat4 Frame::World() const {
   Mat4 m = local;
@@ -210,15 +231,20 @@ Vec3 Frame::Up(const Frame* ref) const {
 }
 
 void Frame::Move(float delta) {
-  if (rotationRate != 0) {
-    const Mat4 r = Rotation(rotationAxis, rotationRate * delta);
-    for (int row = 0; row < 3; ++row) local.SetRow(row, TransformDirection(local.Row(row), r));
-    if (velocityRotates) velocity = TransformDirection(velocity, r);
+  // Iterative: a hierarchy as deep as a program makes it never runs out of
+  // native stack.
+  std::vector<Frame*> pending{this};
+  while (!pending.empty()) {
+    Frame* f = pending.back();
+    pending.pop_back();
+    if (f->rotationRate != 0) {
+      const Mat4 r = Rotation(f->rotationAxis, f->rotationRate * delta);
+      for (int row = 0; row < 3; ++row) f->local.SetRow(row, TransformDirection(f->local.Row(row), r));
+      if (f->velocityRotates) f->velocity = TransformDirection(f->velocity, r);
+    }
+    f->local.SetRow(3, f->local.Row(3) + f->velocity * delta);
+    for (const auto& c : f->children) pending.push_back(c.get());
   }
-  local.SetRow(3, local.Row(3) + velocity * delta);
-  // A copy: nothing here changes the children, but it stays safe if it did.
-  const auto kids = children;
-  for (const auto& c : kids) c->Move(delta);
 }
 
 // --- Animations.

@@ -29,6 +29,10 @@ struct Colour {
 // A packed 0xAARRGGBB colour as the members pass it.
 Colour Unpacked(uint32_t argb);
 uint32_t Packed(Colour c);
+// The class library's packing of components given as fractions: each times
+// 255, truncated toward zero and not clamped, so the bits of a value beyond
+// a byte spill into its neighbours; alpha << 24 | red << 16 | green << 8 | blue.
+uint32_t PackedFractions(double r, double g, double b, double a);
 
 struct Texture : Node {
   static constexpr const char* kWhat = "texture";
@@ -131,6 +135,10 @@ struct Frame : Node, std::enable_shared_from_this<Frame> {
   std::shared_ptr<Texture> backgroundImage;
   Fog fog;
 
+  Frame() = default;
+  // Takes the hierarchy below apart one frame at a time: a chain of frames
+  // as long as a program makes it never runs out of native stack.
+  ~Frame() override;
   // The transform into world coordinates (the root's parent space).
   Mat4 World() const;
   Frame* Root();

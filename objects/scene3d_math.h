@@ -11,6 +11,15 @@
 
 namespace basil::scene {
 
+// A program's number as a float: beyond the float range it is infinite
+// (the conversion itself would be undefined there).
+inline float ToFloat(double d) {
+  constexpr double kMax = 3.4028234663852886e38;
+  if (d > kMax) return INFINITY;
+  if (d < -kMax) return -INFINITY;
+  return static_cast<float>(d);
+}
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }

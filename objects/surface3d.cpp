@@ -20,7 +20,7 @@ using namespace scene;
 
 int32_t SurfaceOf(MemberCall& c) { return c.self.index; }
 Stage& StageHere(MemberCall& c) { return StageOf(c.rt, SurfaceOf(c)); }
-float F(MemberCall& c, int i) { return static_cast<float>(c.Num(i)); }
+float F(MemberCall& c, int i) { return ToFloat(c.Num(i)); }
 Vec3 V3(MemberCall& c, int i) { return {F(c, i), F(c, i + 1), F(c, i + 2)}; }
 Record3D& Into(MemberCall& c, int i, uint8_t code) { return RecordAt(c.rt, code, c.args[i].ref.index); }
 

@@ -251,9 +251,7 @@ void DrawShadow(Context& c, const Shadow& s, const Mat4& world) {
   g.glDisable(GL_BLEND);
 }
 
-void DrawFrame(Context& c, const Frame& f, const Mat4& parentWorld, const std::shared_ptr<Texture>& inherited) {
-  const Mat4 world = Then(f.local, parentWorld);
-  const auto& texture = f.texture ? f.texture : inherited;
+void DrawVisuals(Context& c, const Frame& f, const Mat4& world, const std::shared_ptr<Texture>& texture) {
   c.g.glMatrixMode(GL_MODELVIEW);
   c.g.glLoadMatrixf(Then(world, c.view).m.data());
   for (const auto& v : f.visuals) {
@@ -269,7 +267,25 @@ void DrawFrame(Context& c, const Frame& f, const Mat4& parentWorld, const std::s
       DrawShadow(c, *s, world);
     }
   }
-  for (const auto& child : f.children) DrawFrame(c, *child, world, texture);
+}
+
+// Every frame of the scene with its world transform and the texture it
+// takes from its parents; iterative, so deep hierarchies are safe.
+void DrawScene(Context& c) {
+  struct Pending {
+    const Frame* frame;
+    Mat4 parentWorld;
+    std::shared_ptr<Texture> inherited;
+  };
+  std::vector<Pending> pending{{c.stage.scene.get(), Mat4{}, nullptr}};
+  while (!pending.empty()) {
+    Pending p = std::move(pending.back());
+    pending.pop_back();
+    const Mat4 world = Then(p.frame->local, p.parentWorld);
+    const auto& texture = p.frame->texture ? p.frame->texture : p.inherited;
+    DrawVisuals(c, *p.frame, world, texture);
+    for (const auto& child : p.frame->children) pending.push_back({child.get(), world, texture});
+  }
 }
 
 void SetLights(Context& c) {
@@ -409,7 +425,7 @@ bool Render(const Stage& stage, PixelView target, std::string* error) {
   g.glEnableClientState(GL_NORMAL_ARRAY);
   g.glEnableClientState(GL_COLOR_ARRAY);
   g.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  DrawFrame(c, *stage.scene, Mat4{}, nullptr);
+  DrawScene(c);
   g.glDisableClientState(GL_VERTEX_ARRAY);
   g.glDisableClientState(GL_NORMAL_ARRAY);
   g.glDisableClientState(GL_COLOR_ARRAY);

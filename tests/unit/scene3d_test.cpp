@@ -254,3 +254,46 @@ TEST(MeshFiles, TextXFileLoadsIntoABuilder) {
 
 }  // namespace
 }  // namespace basil::scene
+
+namespace basil::scene {
+namespace {
+
+TEST(SceneColours, FractionsPackWithoutClamping) {
+  struct Case {
+    double r, g, b, a;
+    uint32_t want;
+  } cases[] = {
+      {1, 0.5, 0, 1, 0xFFFF7F00},    // alpha 255, red 255, green 127, blue 0
+      {1, 0.5, 0, 0.5, 0x7FFF7F00},  // alpha 127
+      {0, 0, 2, 1, 0xFF0001FE},      // 510 spills into green
+      {0, 0, -1, 1, 0xFFFFFF01},     // -255 sets the bits above blue
+      {1e30, 0, 0, 0, 0},            // beyond 32 bits: nothing, never undefined
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackedFractions(c.r, c.g, c.b, c.a), c.want) << c.r << " " << c.b;
+}
+
+}  // namespace
+}  // namespace basil::scene
+
+namespace basil::scene {
+namespace {
+
+// A chain of frames deeper than any native stack moves and goes away.
+TEST(SceneGraph, DeepHierarchiesAreSafe) {
+  auto root = std::make_shared<Frame>();
+  Frame* last = root.get();
+  for (int i = 0; i < 200000; ++i) {
+    auto f = std::make_shared<Frame>();
+    f->velocity = {0, 0, 1};
+    // Linked directly: AddChild's look up the chain would make this slow.
+    f->parent = last->weak_from_this();
+    last->children.push_back(f);
+    last = f.get();
+  }
+  root->Move(1);
+  EXPECT_NEAR(last->local.Row(3).z, 1, 1e-6);
+  root.reset();
+}
+
+}  // namespace
+}  // namespace basil::scene

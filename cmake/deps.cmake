@@ -39,3 +39,19 @@ endif()
 # an automation object.
 pkg_check_modules(GIO REQUIRED gio-2.0)
 include_directories(SYSTEM ${GIO_INCLUDE_DIRS})
+
+# platform/gl_render and platform/mesh_files: 3-D retained mode. OpenGL
+# through EGL (Mesa's surfaceless software renderer) and Assimp are opened
+# when a program first renders or loads a mesh file; only their headers are
+# needed here, and without them the engine builds with 3-D rendering and
+# mesh files reported as unavailable.
+include(CheckIncludeFileCXX)
+check_include_file_cxx(EGL/egl.h BASIL_HAVE_EGL_H)
+check_include_file_cxx(GL/gl.h BASIL_HAVE_GL_H)
+if(BASIL_HAVE_EGL_H AND BASIL_HAVE_GL_H)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/gl_render.cpp APPEND PROPERTY COMPILE_DEFINITIONS BASIL_HAVE_GL3D=1)
+endif()
+check_include_file_cxx(assimp/cimport.h BASIL_HAVE_ASSIMP_H)
+if(BASIL_HAVE_ASSIMP_H)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/mesh_files.cpp APPEND PROPERTY COMPILE_DEFINITIONS BASIL_HAVE_ASSIMP=1)
+endif()

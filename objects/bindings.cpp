@@ -29,7 +29,18 @@ extern const ClassBinding kFormBinding, kFontBinding, kMainMenuBinding, kMenuIte
     kOleContainerBinding,
     kDrawSurfaceBinding,
     kFrameTimerBinding,
-    kSurfaceImagesBinding;
+    kSurfaceImagesBinding,
+    kLight3DBinding,
+    kFrame3DBinding,
+    kMesh3DBinding,
+    kMeshBuilder3DBinding,
+    kTexture3DBinding,
+    kWrap3DBinding,
+    kVisual3DBinding,
+    kAnimation3DBinding,
+    kAnimationSet3DBinding,
+    kVector3DBinding,
+    kFace3DBinding;
 
 namespace {
 
@@ -60,6 +71,17 @@ const ClassBinding* const kBindings[] = {
     &kDrawSurfaceBinding,
     &kFrameTimerBinding,
     &kSurfaceImagesBinding,
+    &kLight3DBinding,
+    &kFrame3DBinding,
+    &kMesh3DBinding,
+    &kMeshBuilder3DBinding,
+    &kTexture3DBinding,
+    &kWrap3DBinding,
+    &kVisual3DBinding,
+    &kAnimation3DBinding,
+    &kAnimationSet3DBinding,
+    &kVector3DBinding,
+    &kFace3DBinding,
 };
 
 struct ByCode {

@@ -32,12 +32,12 @@ constexpr int32_t kMaxSide = 4096;
 
 // What a new surface starts with: the options of the platform component
 // with the z-buffer added at creation, a 640 x 480 display of 8 bits.
-constexpr uint32_t kStartOptions =
-    kDoAllowReboot | kDoWaitVBlank | kDoCenter | kDoFlip | kDoHardware | kDoSelectDriver | kDoZBuffer;
+// Retained mode is among them: no member sets it, and a program that sets
+// the 3-D option expects its scene.
+constexpr uint32_t kStartOptions = kDoAllowReboot | kDoWaitVBlank | kDoCenter | kDoFlip | kDoHardware |
+                                   kDoRetainedMode | kDoSelectDriver | kDoZBuffer;
 
 SurfaceInitHook gInitHook = nullptr;
-// Where the 3-D query under way pushes its result.
-EvalStack* gQueryStack = nullptr;
 
 }  // namespace
 
@@ -192,19 +192,6 @@ constexpr Member Handler(uint8_t code, EventSlot slot) {
   return Stmt(code, EventMemberName(slot), SetHandler, Ops({kHandler}), slot);
 }
 
-// The 3-D members read their own operands.
-void Scene(MemberCall& c) { Surface3DMember(c.rt, c.self.index, c.row.code, false); }
-void SceneQuery(MemberCall& c) {
-  EvalStack* const outer = gQueryStack;
-  gQueryStack = c.stack;
-  struct Restore {
-    EvalStack* outer;
-    ~Restore() { gQueryStack = outer; }
-  } restore{outer};
-  Surface3DMember(c.rt, c.self.index, c.row.code, true);
-}
-constexpr Member SceneRow(uint8_t code, const char* name) { return Stmt(code, name, Scene); }
-
 constexpr Member kRows[] = {
     Stmt(0, "displaysize", SetDisplaySize, Ops({kNum, kNum})),
     Vocab(1, V::kParent),
@@ -254,35 +241,9 @@ constexpr Member kRows[] = {
     CanvasMember(CanvasOp::kTextWidth, 70),
     CanvasMember(CanvasOp::kRotate, 72),
     CanvasMember(CanvasOp::kRoundRect, 73),
-    // The 3-D members: the scene reads their operands.
-    SceneRow(38, "createlight"),
-    SceneRow(39, "createframe"),
-    SceneRow(40, "addlight"),
-    SceneRow(41, "cameraposition"),
-    SceneRow(42, "cameraorientation"),
-    SceneRow(43, "createmeshbuilder"),
-    SceneRow(44, "render"),
-    SceneRow(45, "movescene"),
-    SceneRow(47, "rendermode"),
-    SceneRow(48, "forceupdate"),
-    SceneRow(49, "loadtexture"),
-    SceneRow(50, "backgroundimage"),
-    SceneRow(51, "createwrap"),
-    SceneRow(54, "createshadow"),
-    SceneRow(55, "texturequality"),
-    SceneRow(56, "clearviewport"),
-    SceneRow(57, "lookat"),
-    SceneRow(58, "createanimation"),
-    SceneRow(59, "createanimationset"),
-    SceneRow(60, "viewportfront"),
-    SceneRow(61, "viewportback"),
-    SceneRow(62, "viewportplane"),
-    Query(63, "viewportfront", SceneQuery),
-    Query(64, "viewportback", SceneQuery),
-    SceneRow(66, "cameravelocity"),
-    SceneRow(71, "createface"),
 };
-const MemberTable kSurfaceMembers{kRows, kFontMembersOnObjects};
+// The 3-D members (scene, camera, viewport) are the scene's own rows.
+const MemberTable kSurfaceMembers{kRows, kFontMembersOnObjects, Surface3DRows()};
 
 }  // namespace
 
@@ -298,13 +259,6 @@ bool SurfaceInitialised(const DrawSurface& surface) { return surface.initialised
 ColourTable& SurfaceColourTable(DrawSurface& surface) { return surface.colours; }
 ColourTable& SurfaceDefaultColourTable(DrawSurface& surface) { return surface.defaultColours; }
 void SetSurfaceInitHook(SurfaceInitHook hook) { gInitHook = hook; }
-
-void SurfaceQueryResult(Runtime&, double value) {
-  if (gQueryStack) gQueryStack->PushNum(value);
-}
-void SurfaceQueryResult(Runtime&, Str value) {
-  if (gQueryStack) gQueryStack->PushStr(std::move(value));
-}
 
 extern const ClassBinding kDrawSurfaceBinding{kDrawSurface, CreateSurface, &kSurfaceMembers};
 

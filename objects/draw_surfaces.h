@@ -63,9 +63,4 @@ ColourTable& SurfaceDefaultColourTable(DrawSurface& surface);
 using SurfaceInitHook = void (*)(Runtime& rt, int32_t surfaceIndex);
 void SetSurfaceInitHook(SurfaceInitHook hook);
 
-// Pushes the result of the query being answered for a surface (the 3-D
-// queries answer through these while their member runs).
-void SurfaceQueryResult(Runtime& rt, double value);
-void SurfaceQueryResult(Runtime& rt, Str value);
-
 }  // namespace basil

@@ -52,9 +52,13 @@ enum class Opd : uint8_t {
   kSameClass,   // object of the member's own class: kind byte, then slot or index (+ subscripts), no class byte
   kPutValue,    // 1 byte; when it is 1 an expression follows (isText tells which kind): num 1 and the value
                 // in extra/text, else num 0
+  kItemNum,     // list item: one ignored byte, then an expression truncated toward zero to 32 bits
+  kItemRound,   // list item: one ignored byte, then an expression rounded half to even to 32 bits
+  kItemReal,    // list item: one ignored byte, then an expression, the number as it is
+  kItemText,    // list item: one ignored byte, then an expression's text
 };
 
-inline constexpr int kMaxOperands = 14;
+inline constexpr int kMaxOperands = 16;
 using Operands = std::array<Opd, kMaxOperands>;
 
 // An object named by an operand: class code and index, not yet looked up.

@@ -111,6 +111,10 @@ void ReadOne(MemberCall& call, Opd opd, Operand& out) {
       }
       return;
     }
+    case Opd::kItemNum: ReadByte(rt); out.num = TruncInt32(EvaluateNumber(rt)); return;
+    case Opd::kItemRound: ReadByte(rt); out.num = RoundInt32(EvaluateNumber(rt)); return;
+    case Opd::kItemReal: ReadByte(rt); out.num = EvaluateNumber(rt); return;
+    case Opd::kItemText: ReadByte(rt); out.text = EvaluateString(rt); out.isText = true; return;
     case Opd::kByteArray: {
       const int32_t id = ReadI16(rt);
       out.num = id == -1 ? ParameterArray(rt) : id;

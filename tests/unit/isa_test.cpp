@@ -70,6 +70,10 @@ std::string OperandText(Opd opd) {
     case Opd::kRecordField: return "38 0 2 [lit long 0] [lit long 1] 15 1";
     case Opd::kByteArray: return "-1 2";
     case Opd::kPutValue: return "1 [lit long 10]";
+    case Opd::kItemText: return "1 [lit str \"t\"]";
+    case Opd::kItemNum:
+    case Opd::kItemRound:
+    case Opd::kItemReal: return "1 [lit double 1.5]";
     default: return "[lit double 1.5]";
   }
 }

@@ -105,6 +105,10 @@ void Operand(Codec& c, Opd opd) {
     case Opd::kPutValue:
       if (c.U8() == 1) c.Expr();
       return;
+    case Opd::kItemNum: case Opd::kItemRound: case Opd::kItemReal: case Opd::kItemText:
+      c.U8();
+      c.Expr();
+      return;
   }
 }
 

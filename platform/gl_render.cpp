@@ -1,0 +1,451 @@
+// The fixed-function OpenGL renderer of 3-D stages (platform/render3d.h).
+//
+// Every entry point comes from libEGL, opened on first use: EGL's own
+// functions through dlsym, OpenGL's through eglGetProcAddress (Mesa
+// answers it for core functions too), so the engine links neither.
+#include "platform/render3d.h"
+
+#if BASIL_HAVE_GL3D
+#define GL_GLEXT_PROTOTYPES 1
+#define EGL_EGLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace basil::render3d {
+namespace {
+
+using namespace scene;
+
+#define BASIL_EGL_ENTRIES(X)                                                                       \
+  X(eglGetProcAddress) X(eglGetPlatformDisplay) X(eglInitialize) X(eglChooseConfig) X(eglBindAPI) \
+  X(eglCreateContext) X(eglMakeCurrent) X(eglGetError)
+
+#define BASIL_GL_ENTRIES(X)                                                                         \
+  X(glViewport) X(glClearColor) X(glClear) X(glEnable) X(glDisable) X(glMatrixMode) X(glLoadMatrixf) \
+  X(glLoadIdentity) X(glFrustum) X(glOrtho) X(glScalef) X(glLightfv) X(glLightf) X(glLightModelfv)   \
+  X(glLightModeli) X(glColorMaterial) X(glShadeModel) X(glPolygonMode) X(glFogi) X(glFogf)           \
+  X(glFogfv) X(glEnableClientState) X(glDisableClientState) X(glVertexPointer) X(glNormalPointer)    \
+  X(glColorPointer) X(glTexCoordPointer) X(glDrawArrays) X(glGenTextures) X(glDeleteTextures)        \
+  X(glBindTexture) X(glTexImage2D) X(glTexParameteri) X(glTexEnvi) X(glPixelStorei) X(glReadPixels)  \
+  X(glGenFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer) X(glGenRenderbuffers)       \
+  X(glBindRenderbuffer) X(glRenderbufferStorage) X(glDeleteRenderbuffers)                            \
+  X(glCheckFramebufferStatus) X(glBlendFunc) X(glDepthMask) X(glPolygonOffset) X(glColor4f)          \
+  X(glBegin) X(glEnd) X(glVertex2f) X(glTexCoord2f) X(glPointSize) X(glMaterialfv) X(glGetString)
+
+struct Gl {
+#define BASIL_DECLARE(name) decltype(&::name) name = nullptr;
+  BASIL_EGL_ENTRIES(BASIL_DECLARE)
+  BASIL_GL_ENTRIES(BASIL_DECLARE)
+#undef BASIL_DECLARE
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  GLuint fbo = 0, colour = 0, depth = 0;
+  int width = 0, height = 0;
+  struct CachedTexture {
+    std::weak_ptr<const Texture> owner;
+    GLuint id;
+  };
+  std::map<const Texture*, CachedTexture> textures;
+};
+
+bool Open(Gl& g, std::string& why) {
+  void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!egl) return why = "libEGL.so.1 cannot be opened", false;
+  bool ok = true;
+#define BASIL_RESOLVE(name) ok = ok && (g.name = reinterpret_cast<decltype(g.name)>(dlsym(egl, #name)));
+  BASIL_EGL_ENTRIES(BASIL_RESOLVE)
+#undef BASIL_RESOLVE
+  if (!ok) return why = "libEGL lacks an entry point", false;
+  g.display = g.eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (g.display == EGL_NO_DISPLAY || !g.eglInitialize(g.display, &major, &minor))
+    return why = "no surfaceless EGL display", false;
+  const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!g.eglChooseConfig(g.display, want, &config, 1, &count) || count < 1) return why = "no OpenGL configuration", false;
+  if (!g.eglBindAPI(EGL_OPENGL_API)) return why = "OpenGL cannot be bound", false;
+  const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  g.context = g.eglCreateContext(g.display, config, EGL_NO_CONTEXT, attributes);
+  if (g.context == EGL_NO_CONTEXT) return why = "no OpenGL context", false;
+  if (!g.eglMakeCurrent(g.display, EGL_NO_SURFACE, EGL_NO_SURFACE, g.context)) return why = "the context cannot be made current", false;
+#define BASIL_RESOLVE(name) ok = ok && (g.name = reinterpret_cast<decltype(g.name)>(g.eglGetProcAddress(#name)));
+  BASIL_GL_ENTRIES(BASIL_RESOLVE)
+#undef BASIL_RESOLVE
+  if (!ok) return why = "OpenGL lacks an entry point", false;
+  return true;
+}
+
+Gl* Library(std::string* error) {
+  static std::string why;
+  static Gl* gl = [] {
+    auto* g = new Gl;  // kept for the process: the context lives as long
+    if (Open(*g, why)) return g;
+    delete g;
+    return static_cast<Gl*>(nullptr);
+  }();
+  if (!gl && error) *error = "3-D rendering is not available: " + why;
+  return gl;
+}
+
+bool Framebuffer(Gl& g, int w, int h) {
+  if (g.fbo && g.width == w && g.height == h) return true;
+  if (!g.fbo) {
+    g.glGenFramebuffers(1, &g.fbo);
+    g.glGenRenderbuffers(1, &g.colour);
+    g.glGenRenderbuffers(1, &g.depth);
+  }
+  g.glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  g.glBindRenderbuffer(GL_RENDERBUFFER, g.colour);
+  g.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  g.glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+  g.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colour);
+  g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  g.width = w, g.height = h;
+  return g.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+GLuint TextureId(Gl& g, const std::shared_ptr<Texture>& t, int quality) {
+  if (!t || t->Empty()) return 0;
+  auto it = g.textures.find(t.get());
+  if (it != g.textures.end() && it->second.owner.lock() == t) return it->second.id;
+  GLuint id = it != g.textures.end() ? it->second.id : 0;
+  if (!id) g.glGenTextures(1, &id);
+  g.glBindTexture(GL_TEXTURE_2D, id);
+  g.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  g.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
+  const GLint filter = quality == 0 ? GL_NEAREST : GL_LINEAR;
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  g.textures[t.get()] = {t, id};
+  return id;
+}
+
+// Textures whose owners are gone give their memory back.
+void DropStaleTextures(Gl& g) {
+  for (auto it = g.textures.begin(); it != g.textures.end();)
+    if (it->second.owner.expired()) g.glDeleteTextures(1, &it->second.id), it = g.textures.erase(it);
+    else ++it;
+}
+
+// One draw call's worth of triangles sharing a texture.
+struct Batch {
+  std::vector<float> xyz, normal, rgba, uv;
+  void Vertex(Vec3 p, Vec3 n, const Colour& c, float u, float v) {
+    xyz.insert(xyz.end(), {p.x, p.y, p.z});
+    normal.insert(normal.end(), {n.x, n.y, n.z});
+    rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    uv.insert(uv.end(), {u, v});
+  }
+};
+
+void AddFace(Batch& b, const Face& f, bool smooth) {
+  const size_t n = f.positions.size();
+  if (n < 3) return;
+  const Vec3 faceNormal = f.Normal();
+  auto vertex = [&](size_t i) {
+    const Vec3 normal = smooth && i < f.normals.size() ? f.normals[i] : faceNormal;
+    b.Vertex(f.positions[i], normal, f.colour, i < f.u.size() ? f.u[i] : 0, i < f.v.size() ? f.v[i] : 0);
+  };
+  for (size_t i = 1; i + 1 < n; ++i) vertex(0), vertex(i), vertex(i + 1);
+}
+
+void Draw(Gl& g, const Batch& b, GLuint texture) {
+  if (b.xyz.empty()) return;
+  if (texture) {
+    g.glEnable(GL_TEXTURE_2D);
+    g.glBindTexture(GL_TEXTURE_2D, texture);
+  } else {
+    g.glDisable(GL_TEXTURE_2D);
+  }
+  g.glVertexPointer(3, GL_FLOAT, 0, b.xyz.data());
+  g.glNormalPointer(GL_FLOAT, 0, b.normal.data());
+  g.glColorPointer(4, GL_FLOAT, 0, b.rgba.data());
+  g.glTexCoordPointer(2, GL_FLOAT, 0, b.uv.data());
+  g.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.xyz.size() / 3));
+}
+
+struct Context {
+  Gl& g;
+  const Stage& stage;
+  Mat4 view;
+};
+
+void DrawFaces(Context& c, const std::vector<const Face*>& faces, const std::shared_ptr<Texture>& defaultTexture,
+               int32_t quality) {
+  Gl& g = c.g;
+  const bool smooth = (quality & 7) != 0;
+  g.glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+  if (quality & 0x38) g.glEnable(GL_LIGHTING);
+  else g.glDisable(GL_LIGHTING);
+  const int fill = quality & 0x1C0;
+  g.glPolygonMode(GL_FRONT_AND_BACK, fill == 0 ? GL_POINT : fill == 0x40 ? GL_LINE : GL_FILL);
+  std::map<const Texture*, std::pair<std::shared_ptr<Texture>, Batch>> batches;
+  for (const Face* f : faces) {
+    const auto& t = f->texture ? f->texture : defaultTexture;
+    auto& slot = batches[t.get()];
+    slot.first = t;
+    AddFace(slot.second, *f, smooth);
+  }
+  for (auto& [key, slot] : batches) Draw(g, slot.second, TextureId(g, slot.first, c.stage.textureQuality));
+}
+
+// The builder's faces pressed onto the shadow's plane along the light's
+// rays, in the coordinates of the frame that shows the shadow.
+void DrawShadow(Context& c, const Shadow& s, const Mat4& world) {
+  if (!s.builder || !s.light) return;
+  // Where the light is, in the frame's coordinates: found through the
+  // scene, since the light knows no frame of its own.
+  Vec3 lightPos{0, 1000, 0}, lightDir{0, -1, 0};
+  bool directional = true;
+  const Mat4 toFrame = Inverse(world);
+  std::vector<std::pair<const Frame*, Mat4>> stack{{c.stage.scene.get(), c.stage.scene->local}};
+  while (!stack.empty()) {
+    auto [f, m] = stack.back();
+    stack.pop_back();
+    for (auto& l : f->lights)
+      if (l == s.light) {
+        directional = l->type == kDirectional;
+        lightPos = TransformPoint(TransformPoint({0, 0, 0}, m), toFrame);
+        lightDir = Normalised(TransformDirection(TransformDirection({0, 0, 1}, m), toFrame));
+      }
+    for (auto& child : f->children) stack.push_back({child.get(), Then(child->local, m)});
+  }
+  const Vec3 n = Normalised(s.normal);
+  Batch b;
+  const Colour dark{0, 0, 0, 0.5f};
+  for (const auto& face : s.builder->faces) {
+    if (face->positions.size() < 3) continue;
+    std::vector<Vec3> flat;
+    for (const Vec3& p : face->positions) {
+      const Vec3 ray = directional ? lightDir : p - lightPos;
+      const float along = Dot(ray, n);
+      if (std::fabs(along) < 1e-6f) break;
+      flat.push_back(p - ray * (Dot(p - s.point, n) / along));
+    }
+    if (flat.size() != face->positions.size()) continue;
+    for (size_t i = 1; i + 1 < flat.size(); ++i)
+      for (size_t k : {size_t{0}, i, i + 1}) b.Vertex(flat[k], n, dark, 0, 0);
+  }
+  Gl& g = c.g;
+  g.glDisable(GL_LIGHTING);
+  g.glEnable(GL_BLEND);
+  g.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  g.glEnable(GL_POLYGON_OFFSET_FILL);
+  g.glPolygonOffset(-1, -1);
+  g.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  Draw(g, b, 0);
+  g.glDisable(GL_POLYGON_OFFSET_FILL);
+  g.glDisable(GL_BLEND);
+}
+
+void DrawVisuals(Context& c, const Frame& f, const Mat4& world, const std::shared_ptr<Texture>& texture) {
+  c.g.glMatrixMode(GL_MODELVIEW);
+  c.g.glLoadMatrixf(Then(world, c.view).m.data());
+  for (const auto& v : f.visuals) {
+    if (auto* b = dynamic_cast<const MeshBuilder*>(v.get())) {
+      std::vector<const Face*> faces;
+      for (auto& face : b->faces) faces.push_back(face.get());
+      DrawFaces(c, faces, b->texture ? b->texture : texture, b->quality);
+    } else if (auto* m = dynamic_cast<const Mesh*>(v.get())) {
+      std::vector<const Face*> faces;
+      for (auto& face : m->faces) faces.push_back(&face);
+      DrawFaces(c, faces, m->texture ? m->texture : texture, 0x89);
+    } else if (auto* s = dynamic_cast<const Shadow*>(v.get())) {
+      DrawShadow(c, *s, world);
+    }
+  }
+}
+
+// Every frame of the scene with its world transform and the texture it
+// takes from its parents; iterative, so deep hierarchies are safe.
+void DrawScene(Context& c) {
+  struct Pending {
+    const Frame* frame;
+    Mat4 parentWorld;
+    std::shared_ptr<Texture> inherited;
+  };
+  std::vector<Pending> pending{{c.stage.scene.get(), Mat4{}, nullptr}};
+  while (!pending.empty()) {
+    Pending p = std::move(pending.back());
+    pending.pop_back();
+    const Mat4 world = Then(p.frame->local, p.parentWorld);
+    const auto& texture = p.frame->texture ? p.frame->texture : p.inherited;
+    DrawVisuals(c, *p.frame, world, texture);
+    for (const auto& child : p.frame->children) pending.push_back({child.get(), world, texture});
+  }
+}
+
+void SetLights(Context& c) {
+  Gl& g = c.g;
+  float ambient[4] = {0, 0, 0, 1};
+  int next = 0;
+  g.glMatrixMode(GL_MODELVIEW);
+  std::vector<std::pair<const Frame*, Mat4>> stack{{c.stage.scene.get(), c.stage.scene->local}};
+  while (!stack.empty()) {
+    auto [f, m] = stack.back();
+    stack.pop_back();
+    for (const auto& l : f->lights) {
+      if (l->type == kAmbient) {
+        ambient[0] += l->colour.r, ambient[1] += l->colour.g, ambient[2] += l->colour.b;
+        continue;
+      }
+      if (next == 8) continue;  // fixed function has eight lights
+      const GLenum id = GL_LIGHT0 + next++;
+      g.glLoadMatrixf(Then(m, c.view).m.data());
+      const float colour[4] = {l->colour.r, l->colour.g, l->colour.b, 1};
+      const float none[4] = {0, 0, 0, 1};
+      g.glLightfv(id, GL_AMBIENT, none);
+      g.glLightfv(id, GL_DIFFUSE, colour);
+      g.glLightfv(id, GL_SPECULAR, none);
+      const float directional[4] = {0, 0, -1, 0};  // shines along the frame's z axis
+      const float origin[4] = {0, 0, 0, 1};
+      g.glLightfv(id, GL_POSITION, l->type == kDirectional ? directional : origin);
+      g.glLightf(id, GL_CONSTANT_ATTENUATION, l->constant);
+      g.glLightf(id, GL_LINEAR_ATTENUATION, l->linear);
+      g.glLightf(id, GL_QUADRATIC_ATTENUATION, l->quadratic);
+      if (l->type == kSpot) {
+        const float along[3] = {0, 0, 1};
+        g.glLightfv(id, GL_SPOT_DIRECTION, along);
+        const float cutoff = std::clamp(l->penumbra * 0.5f * 180 / 3.14159265f, 0.0f, 90.0f);
+        g.glLightf(id, GL_SPOT_CUTOFF, cutoff);
+        g.glLightf(id, GL_SPOT_EXPONENT, l->umbra < l->penumbra ? 2 : 0);
+      } else {
+        g.glLightf(id, GL_SPOT_CUTOFF, 180);
+      }
+      g.glEnable(id);
+    }
+    for (auto& child : f->children) stack.push_back({child.get(), Then(child->local, m)});
+  }
+  for (int i = next; i < 8; ++i) g.glDisable(GL_LIGHT0 + i);
+  g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+}
+
+void SetFog(Gl& g, const Fog& fog) {
+  if (!fog.enabled) return g.glDisable(GL_FOG);
+  g.glEnable(GL_FOG);
+  g.glFogi(GL_FOG_MODE, fog.mode == 1 ? GL_EXP : fog.mode == 2 ? GL_EXP2 : GL_LINEAR);
+  g.glFogf(GL_FOG_START, fog.start);
+  g.glFogf(GL_FOG_END, fog.end);
+  g.glFogf(GL_FOG_DENSITY, fog.density);
+  const Colour c = Unpacked(fog.colour);
+  const float colour[4] = {c.r, c.g, c.b, 1};
+  g.glFogfv(GL_FOG_COLOR, colour);
+}
+
+void DrawBackground(Gl& g, const Stage& stage) {
+  const Colour bg = Unpacked(stage.scene->background);
+  g.glClearColor(bg.r, bg.g, bg.b, 1);
+  g.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const GLuint image = TextureId(g, stage.scene->backgroundImage, 1);
+  if (!image) return;
+  g.glMatrixMode(GL_PROJECTION);
+  g.glLoadIdentity();
+  g.glOrtho(0, 1, 1, 0, -1, 1);  // rows top-down, as the picture is read
+  g.glMatrixMode(GL_MODELVIEW);
+  g.glLoadIdentity();
+  g.glDisable(GL_LIGHTING);
+  g.glDisable(GL_DEPTH_TEST);
+  g.glEnable(GL_TEXTURE_2D);
+  g.glBindTexture(GL_TEXTURE_2D, image);
+  g.glColor4f(1, 1, 1, 1);
+  g.glBegin(GL_QUADS);
+  g.glTexCoord2f(0, 0), g.glVertex2f(0, 1);
+  g.glTexCoord2f(1, 0), g.glVertex2f(1, 1);
+  g.glTexCoord2f(1, 1), g.glVertex2f(1, 0);
+  g.glTexCoord2f(0, 1), g.glVertex2f(0, 0);
+  g.glEnd();
+}
+
+void SetCamera(Context& c, int w, int h) {
+  Gl& g = c.g;
+  const Stage& s = c.stage;
+  float l = s.left, r = s.right, b = s.bottom, t = s.top;
+  if (!s.planeSet) {
+    // The field is half the larger side of the viewing plane at distance 1.
+    const float ww = w >= h ? s.field : s.field * w / std::max(h, 1);
+    const float hh = h >= w ? s.field : s.field * h / std::max(w, 1);
+    l = -ww, r = ww, b = -hh, t = hh;
+  }
+  const float front = s.front > 0 ? s.front : 1;
+  const float back = s.back > front ? s.back : front * 2;
+  g.glMatrixMode(GL_PROJECTION);
+  g.glLoadIdentity();
+  g.glScalef(1, -1, 1);  // picture rows run top-down
+  g.glFrustum(l * front, r * front, b * front, t * front, front, back);
+  // The camera's inverse, then left-handed z (away) into OpenGL's (towards).
+  Mat4 flip;
+  flip.at(2, 2) = -1;
+  c.view = Then(Inverse(s.camera->World()), flip);
+}
+
+}  // namespace
+
+bool Available() { return Library(nullptr) != nullptr; }
+
+bool Render(const Stage& stage, PixelView target, std::string* error) {
+  Gl* gl = Library(error);
+  if (!gl) return false;
+  Gl& g = *gl;
+  const int w = target.width, h = target.height;
+  if (w <= 0 || h <= 0 || !target.pixels) return true;
+  if (!Framebuffer(g, w, h)) {
+    if (error) *error = "3-D rendering is not available: no framebuffer of that size";
+    return false;
+  }
+  DropStaleTextures(g);
+  g.glViewport(0, 0, w, h);
+  g.glDisable(GL_CULL_FACE);
+  g.glDisable(GL_FOG);
+  DrawBackground(g, stage);
+  Context c{g, stage, {}};
+  SetCamera(c, w, h);
+  g.glEnable(GL_DEPTH_TEST);
+  g.glDepthMask(GL_TRUE);
+  g.glEnable(GL_NORMALIZE);
+  g.glEnable(GL_COLOR_MATERIAL);
+  g.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  g.glPointSize(1);
+  SetLights(c);
+  SetFog(g, stage.scene->fog);
+  g.glEnableClientState(GL_VERTEX_ARRAY);
+  g.glEnableClientState(GL_NORMAL_ARRAY);
+  g.glEnableClientState(GL_COLOR_ARRAY);
+  g.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  DrawScene(c);
+  g.glDisableClientState(GL_VERTEX_ARRAY);
+  g.glDisableClientState(GL_NORMAL_ARRAY);
+  g.glDisableClientState(GL_COLOR_ARRAY);
+  g.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  g.glPixelStorei(GL_PACK_ROW_LENGTH, target.stride);
+  g.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  g.glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, target.pixels);
+  return true;
+}
+
+}  // namespace basil::render3d
+
+#else  // built without EGL and OpenGL headers
+
+namespace basil::render3d {
+bool Available() { return false; }
+bool Render(const scene::Stage&, PixelView, std::string* error) {
+  if (error) *error = "3-D rendering is not available: built without OpenGL";
+  return false;
+}
+}  // namespace basil::render3d
+
+#endif

@@ -100,6 +100,17 @@ class Windows(unittest.TestCase):
                            env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "looks.png"), "looks.png")
+    def test_grids_match_the_stored_picture(self):
+        # Fixed cells in place over scrolled ones; grid lines by kind.
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "grids.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 grids.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "grids.png"), "grids.png")
+
     def test_list_view_matches_the_stored_picture(self):
         image = self.assemble(os.path.join(SOURCE, "tests", "windows", "list_view.basm"))
         script = os.path.join(self.tmp, "input.txt")

@@ -120,6 +120,7 @@ class GridView final : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -134,7 +135,13 @@ class GridView final : public QTableView {
   enum class Drag { kNone, kSizeCol, kSizeRow, kMoveCol, kMoveRow };
   Drag drag_ = Drag::kNone;
   int dragged_ = -1;
-  int grip_ = 0;  // from the point pressed to the line dragged, so the line follows the pointer
+  int grip_ = 0;
+  // The first scrolling column and row the program asked for, shown again
+  // once the view's scroll range allows (a grid is often scrolled before
+  // it shows), until the view scrolls otherwise.
+  int wantCol_ = -1, wantRow_ = -1;
+  bool scrolling_ = false;
+  void applyWanted();  // from the point pressed to the line dragged, so the line follows the pointer
   StringGrid& grid_;
 };
 
@@ -161,6 +168,9 @@ class StringGrid final : public Control {
     view()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view()->setWordWrap(false);
     view()->setShowGrid(false);  // the delegate draws the lines the options ask for
+    // The view scrolls to the current cell when it moves (GridView), not
+    // again when it first shows: the program may have scrolled it since.
+    view()->setAutoScroll(false);
     view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watchInput();
   }
@@ -381,9 +391,12 @@ class StringGrid final : public Control {
     for (int r = oldRows; r < rows; ++r) view()->setRowHeight(r, defaultRowHeight_ + lineWidth_);
     if (was.isValid()) moveCurrent(was.column(), was.row());
   }
+  // The same cell again (the engine shows its state after any change)
+  // neither moves nor scrolls.
   void moveCurrent(int col, int row) {
     Applying a(*this);
     const QModelIndex to = model_->index(row, col);
+    if (to == current_ && view()->currentIndex() == to) return;
     current_ = to;
     view()->setCurrentIndex(to);
   }
@@ -570,6 +583,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
   }
   grid_.currentMoved(current);
   QTableView::currentChanged(current, previous);
+  if (current.isValid()) scrollTo(current);
   showEditorSoon();
 }
 
@@ -637,14 +651,27 @@ int GridView::firstScrollingRow() const {
 // Scrolls so that column `col` (row `row`) is the first beside the fixed
 // ones, as far as the scroll range goes; -1 leaves that direction.
 void GridView::showFirstScrolling(int col, int row) {
-  if (col >= 0 && grid_.cols() > 0) {
-    const int c = std::clamp(col, grid_.fixedCols(), grid_.cols() - 1);
+  if (col >= 0) wantCol_ = col;
+  if (row >= 0) wantRow_ = row;
+  applyWanted();
+}
+
+void GridView::applyWanted() {
+  scrolling_ = true;
+  if (wantCol_ >= 0 && grid_.cols() > 0) {
+    const int c = std::clamp(wantCol_, grid_.fixedCols(), grid_.cols() - 1);
     horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(c) - fixedWidth());
   }
-  if (row >= 0 && grid_.rows() > 0) {
-    const int r = std::clamp(row, grid_.fixedRows(), grid_.rows() - 1);
+  if (wantRow_ >= 0 && grid_.rows() > 0) {
+    const int r = std::clamp(wantRow_, grid_.fixedRows(), grid_.rows() - 1);
     verticalScrollBar()->setValue(verticalHeader()->sectionPosition(r) - fixedHeight());
   }
+  scrolling_ = false;
+}
+
+void GridView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (wantCol_ >= 0 || wantRow_ >= 0) applyWanted();
 }
 
 QModelIndex GridView::indexAt(const QPoint& point) const {
@@ -740,6 +767,7 @@ void GridView::paintEvent(QPaintEvent* event) {
 // painted again in place.
 void GridView::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
+  if (!scrolling_) wantCol_ = wantRow_ = -1;
   if (grid_.fixedCols() > 0 || grid_.fixedRows() > 0) viewport()->update();
 }
 

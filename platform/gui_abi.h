@@ -215,6 +215,9 @@ enum BasilProp {
   BASIL_PROP_HIGHLIGHT_COLOR, /* number: 0x00BBGGRR of an oval button's lit edge */
   BASIL_PROP_SHADOW_COLOR,  /* number: 0x00BBGGRR of its shaded edge */
   BASIL_PROP_TAB_STOP,      /* item number 0/1: the grid's Tab key stops at that column */
+  BASIL_PROP_TRANSPARENT_COLOR, /* number: 0x00BBGGRR the glyph shows as transparent, -1 the colour of
+                                   its bottom-left pixel */
+  BASIL_PROP_FLAT_SEPARATORS, /* number 0/1: a tab control's flat buttons have lines between them */
   BASIL_PROP_COUNT
 };
 

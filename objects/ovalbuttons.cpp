@@ -60,7 +60,12 @@ void SetShadow(MemberCall& c) { B(c).shadow = c.Int(0); Set(c, BASIL_PROP_SHADOW
 void GetShadow(MemberCall& c) { c.Push(B(c).shadow); }
 void SetTransparent(MemberCall& c) { B(c).transparent = c.Bool(0); Set(c, BASIL_PROP_TRANSPARENT, B(c).transparent); }
 void GetTransparent(MemberCall& c) { c.Push(B(c).transparent ? 1 : 0); }
-void SetTransparentColor(MemberCall& c) { B(c).transparentColor = c.Int(0); }
+// Once given, the glyph's pixels of this colour are the transparent ones
+// (before, those of the colour of its bottom-left pixel, as other glyphs).
+void SetTransparentColor(MemberCall& c) {
+  B(c).transparentColor = c.Int(0);
+  Set(c, BASIL_PROP_TRANSPARENT_COLOR, ResolveColour(c.Int(0)));
+}
 void GetTransparentColor(MemberCall& c) { c.Push(B(c).transparentColor); }
 void SetGroupIndex(MemberCall& c) { B(c).groupIndex = c.Int(0); }
 void GetGroupIndex(MemberCall& c) { c.Push(B(c).groupIndex); }

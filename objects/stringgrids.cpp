@@ -144,6 +144,8 @@ struct StringGrid : Control {
 
   void OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) override;
   void DrawCell(Runtime& rt, BasilEvent& e);
+  void UserSized(const BasilEvent& e);
+  void UserMoved(const BasilEvent& e);
 };
 
 Picture* GridCanvas::Pixels(Runtime&) {
@@ -164,6 +166,7 @@ void StringGrid::ShowColumn(int32_t c) const {
   if (!gui) return;
   const GridColumn& k = columns[static_cast<size_t>(c)];
   gui->controls.item_set_number(handle, c, BASIL_PROP_STYLE, k.buttonStyle);
+  gui->controls.item_set_number(handle, c, BASIL_PROP_TAB_STOP, k.tabStop ? 1 : 0);
   gui->controls.item_set_text(handle, c, Bytes(k.pickList.view()));
 }
 
@@ -257,6 +260,65 @@ void StringGrid::DrawCell(Runtime& rt, BasilEvent& e) {
   e.answer = 1;
 }
 
+// The user dragged a line between cells: the column or row takes the size
+// the layer shows.
+void StringGrid::UserSized(const BasilEvent& e) {
+  std::vector<int32_t>& sizes = e.button ? rowHeights : colWidths;
+  if (e.key < 0 || static_cast<size_t>(e.key) >= sizes.size()) return;
+  sizes[static_cast<size_t>(e.key)] = std::max(e.w, 0);
+}
+
+// The position an index takes when the line at `from` moves to `to`.
+int32_t AfterMove(int32_t i, int32_t from, int32_t to) {
+  if (i == from) return to;
+  if (from < i && i <= to) return i - 1;
+  if (to <= i && i < from) return i + 1;
+  return i;
+}
+
+template <class T>
+void MoveEntry(std::vector<T>& v, int32_t from, int32_t to) {
+  const auto f = v.begin() + from, t = v.begin() + to;
+  if (from < to) std::rotate(f, f + 1, t + 1);
+  else std::rotate(t, f, f + 1);
+}
+
+// The user dragged a column or row to another place among the scrolling
+// ones: its cells, its size (and a column its button style, pick list and
+// tab stop) go with it, and the current cell stays on the cell it was on.
+void StringGrid::UserMoved(const BasilEvent& e) {
+  const bool rows = e.button != 0;
+  const int32_t count = rows ? Rows() : Cols(), fixed = rows ? fixedRows : fixedCols;
+  const int32_t from = e.x, to = e.y;
+  if (from == to || from < fixed || to < fixed || from >= count || to >= count) return;
+  const int32_t step = from < to ? 1 : -1;
+  for (int32_t i = from; i != to; i += step) {
+    if (rows) cells.ExchangeRows(i, i + step);
+    else cells.ExchangeCols(i, i + step);
+  }
+  if (rows) {
+    MoveEntry(rowHeights, from, to);
+    row = AfterMove(row, from, to);
+  } else {
+    MoveEntry(colWidths, from, to);
+    MoveEntry(columns, from, to);
+    col = AfterMove(col, from, to);
+  }
+  if (const BasilGui* gui = Gui()) {
+    for (int32_t i = std::min(from, to); i <= std::max(from, to); ++i) {
+      const auto at = static_cast<size_t>(i);
+      if (rows) {
+        gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_HEIGHT, rowHeights[at]);
+      } else {
+        gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_WIDTH, colWidths[at]);
+        ShowColumn(i);
+      }
+    }
+  }
+  ShowCurrent();
+  AllChanged();
+}
+
 void StringGrid::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
   switch (kind) {
     case BASIL_EV_CELL_TEXT: {
@@ -313,6 +375,8 @@ void StringGrid::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       return;
     }
     case BASIL_EV_DRAW_CELL: DrawCell(rt, e); return;
+    case BASIL_EV_GRID_SIZED: UserSized(e); return;
+    case BASIL_EV_GRID_MOVED: UserMoved(e); return;
     default: DispatchStandard(rt, *this, kind, e);
   }
 }
@@ -636,7 +700,10 @@ GridColumn& ColumnOf(MemberCall& c) {
   if (i < 0 || i >= S(c).Cols()) GridIndexError();
   return S(c).columns[static_cast<size_t>(i)];
 }
-void SetTabStop(MemberCall& c) { ColumnOf(c).tabStop = c.Bool(1); }
+void SetTabStop(MemberCall& c) {
+  ColumnOf(c).tabStop = c.Bool(1);
+  S(c).ShowColumn(c.Int(0));
+}
 void GetTabStop(MemberCall& c) { c.Push(ColumnOf(c).tabStop ? 1 : 0); }
 void SetButtonStyle(MemberCall& c) {
   ColumnOf(c).buttonStyle = static_cast<uint8_t>(std::min(c.Int(1), 2));

@@ -123,6 +123,7 @@ void SetFlag(MemberCall& c) {
     case kHotTrack: Set(c, BASIL_PROP_HOT_TRACK, t.hotTrack); break;
     case kButtonStyle:
     case kFlatButtons: Set(c, BASIL_PROP_BUTTON_STYLE, t.buttonStyle ? (t.flatButtons ? 2 : 1) : 0); break;
+    case kFlatSeparators: Set(c, BASIL_PROP_FLAT_SEPARATORS, t.flatSeparators); break;
     case kVerticalTabs: break;
     default: break;
   }

@@ -215,6 +215,10 @@ enum BasilProp {
   BASIL_PROP_SHOW_TEXT,     /* number 0/1: the gauge shows its percentage */
   BASIL_PROP_HIGHLIGHT_COLOR, /* number: 0x00BBGGRR of an oval button's lit edge */
   BASIL_PROP_SHADOW_COLOR,  /* number: 0x00BBGGRR of its shaded edge */
+  BASIL_PROP_TAB_STOP,      /* item number 0/1: the grid's Tab key stops at that column */
+  BASIL_PROP_TRANSPARENT_COLOR, /* number: 0x00BBGGRR the glyph shows as transparent, -1 the colour of
+                                   its bottom-left pixel */
+  BASIL_PROP_FLAT_SEPARATORS, /* number 0/1: a tab control's flat buttons have lines between them */
   BASIL_PROP_COUNT
 };
 
@@ -371,6 +375,10 @@ enum BasilEventKind {
                             the position the engine took, which the bar shows */
   BASIL_EV_TAB_CHANGE,   /* a tab control: key: the tab the user chose (already shown) */
   BASIL_EV_POSITION,     /* a track bar: key: the position the user moved it to (already shown) */
+  BASIL_EV_GRID_SIZED,   /* a grid: the user sized a line of cells: button: 0 a column, 1 a row;
+                            key: its index, w: its new width or height (without the grid line) */
+  BASIL_EV_GRID_MOVED,   /* a grid: the user moved a line of cells: button: 0 a column, 1 a row;
+                            x: from, y: to (the engine moves it and shows the grid again) */
   BASIL_EV_COUNT
 };
 

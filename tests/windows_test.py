@@ -112,6 +112,40 @@ class Windows(unittest.TestCase):
                            env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "looks.png"), "looks.png")
+    def test_grids_match_the_stored_picture(self):
+        # Fixed cells in place over scrolled ones; grid lines by kind.
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "grids.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 grids.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "grids.png"), "grids.png")
+
+    def test_oval_glyphs_match_the_stored_picture(self):
+        # A glyph's transparent colour: its bottom-left pixel's, or the one given.
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "ovals.basm"))
+        shutil.copy(os.path.join(SOURCE, "tests", "windows", "glyph.bmp"), self.tmp)
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nshot form 0 ovals.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "ovals.png"), "ovals.png")
+
+    def test_tabs_match_the_stored_picture(self):
+        # Hot tracking under the mouse; flat buttons with separators.
+        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "tabs.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("idle 1\nmove tabcontrol 0 125 12\nshot form 0 tabs.png\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.compare(os.path.join(self.tmp, "tabs.png"), "tabs.png")
+
     def test_list_view_matches_the_stored_picture(self):
         image = self.assemble(os.path.join(SOURCE, "tests", "windows", "list_view.basm"))
         script = os.path.join(self.tmp, "input.txt")

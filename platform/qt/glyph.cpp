@@ -8,13 +8,13 @@
 
 namespace basil::qtl {
 
-QIcon GlyphIcon(const QByteArray& bytes, int numGlyphs) {
+QIcon GlyphIcon(const QByteArray& bytes, int numGlyphs, const QColor& transparentColor) {
   QImage image;
   if (bytes.isEmpty() || !image.loadFromData(bytes)) return {};
   const int count = numGlyphs >= 1 && numGlyphs <= 4 ? numGlyphs : 1;
   const int width = image.width() / count;
   if (width <= 0) return {};
-  const QRgb transparent = image.pixel(0, image.height() - 1);
+  const QRgb transparent = transparentColor.isValid() ? transparentColor.rgb() : image.pixel(0, image.height() - 1);
   auto part = [&](int i) {
     QPixmap pixmap = QPixmap::fromImage(image.copy(i * width, 0, width, image.height()));
     pixmap.setMask(pixmap.createMaskFromColor(QColor::fromRgb(transparent), Qt::MaskInColor));

@@ -5,6 +5,7 @@
 // places them.
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
@@ -20,7 +21,9 @@ namespace basil::qtl {
 // The icon of a glyph: its first image for the normal and active modes,
 // its second for the disabled mode when there is one. A null icon for
 // bytes that are no picture.
-QIcon GlyphIcon(const QByteArray& bytes, int numGlyphs);
+// `transparent`: the colour shown as transparent; invalid: the colour of
+// the bottom-left pixel.
+QIcon GlyphIcon(const QByteArray& bytes, int numGlyphs, const QColor& transparent = QColor());
 
 // Where glyph and caption go in a face of `area`: centred together,
 // `spacing` pixels apart (-1: the free space shared equally before, between

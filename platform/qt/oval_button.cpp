@@ -77,6 +77,7 @@ class OvalButton final : public Control {
       {BASIL_PROP_HIGHLIGHT_COLOR, 0xFFFFFF, &OvalButton::repaint, nullptr},
       {BASIL_PROP_SHADOW_COLOR, 0x808080, &OvalButton::repaint, nullptr},
       {BASIL_PROP_TRANSPARENT, 0, &OvalButton::repaint, nullptr},
+      {BASIL_PROP_TRANSPARENT_COLOR, -1, &OvalButton::repaint, nullptr},
   };
   static constexpr TextProp<OvalButton> kTexts[] = {
       {BASIL_PROP_CAPTION, &OvalButton::repaintText, nullptr},
@@ -110,7 +111,8 @@ void OvalButton::paint(QPainter& p) {
   p.setPen(Qt::black);
   p.drawEllipse(r);
   // The glyph beside the caption, as the layout says; both centred.
-  const QIcon icon = GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS)));
+  const QIcon icon = GlyphIcon(glyph_, static_cast<int>(props_.stored(BASIL_PROP_NUM_GLYPHS)),
+                               ToColor(props_.stored(BASIL_PROP_TRANSPARENT_COLOR), QColor()));
   const QPixmap glyph = icon.isNull() ? QPixmap() : icon.pixmap(icon.availableSizes().value(0, QSize(16, 16)),
                                                                 widget_->isEnabled() ? QIcon::Normal : QIcon::Disabled);
   const QString caption = button()->text();

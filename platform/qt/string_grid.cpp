@@ -2,9 +2,12 @@
 // engine's, read as they are painted (BASIL_EV_CELL_TEXT), so filling a
 // grid costs the layer nothing per cell and scrolling paints only what
 // shows; there is no widget per cell. Fixed rows and columns lead the grid,
-// painted in the fixed colour and never edited (they scroll with the
-// rest). The user's moves, edits, pick lists and ellipsis buttons are
-// reported; the engine answers.
+// painted in the fixed colour and never edited; they stay in place while
+// the other cells scroll: the view paints them again over the scrolled
+// cells, and finds, places and scrolls to cells knowing they are there.
+// Grid lines are drawn by the cell delegate, each kind as the options ask.
+// The user's moves, edits, sizing and moving of rows and columns, pick
+// lists and ellipsis buttons are reported; the engine answers.
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +19,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/qt/control.h"
 #include "platform/qt/convert.h"
@@ -77,6 +82,9 @@ class CellDelegate final : public QStyledItemDelegate {
  public:
   CellDelegate(StringGrid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QRect inside(const QRect& r) const;
+  void paintLines(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paintInside(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
@@ -90,11 +98,50 @@ class GridView final : public QTableView {
   explicit GridView(StringGrid& grid) : grid_(grid) {}
   bool editing() const { return state() == QAbstractItemView::EditingState; }
 
+  // The extent of the fixed columns (rows) from the view's left (top) edge.
+  int fixedWidth() const;
+  int fixedHeight() const;
+  // A column's (row's) left (top) edge as it shows: fixed ones never move.
+  int colX(int col) const;
+  int rowY(int row) const;
+  // The first scrolling column (row) that shows beside the fixed ones.
+  int firstScrollingCol() const;
+  int firstScrollingRow() const;
+  void showFirstScrolling(int col, int row);
+
+  QModelIndex indexAt(const QPoint& point) const override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  int colAtX(int x) const;
+  int rowAtY(int y) const;
+  void paintFixedCell(QPainter& painter, int col, int row, const QRect& clip);
+  void showEditorSoon();
+  // A drag the user began on the fixed cells: sizing or moving a column
+  // (a row) of cells.
+  enum class Drag { kNone, kSizeCol, kSizeRow, kMoveCol, kMoveRow };
+  Drag drag_ = Drag::kNone;
+  int dragged_ = -1;
+  int grip_ = 0;
+  // The first scrolling column and row the program asked for, shown again
+  // once the view's scroll range allows (a grid is often scrolled before
+  // it shows), until the view scrolls otherwise.
+  int wantCol_ = -1, wantRow_ = -1;
+  bool scrolling_ = false;
+  void applyWanted();  // from the point pressed to the line dragged, so the line follows the pointer
   StringGrid& grid_;
 };
 
@@ -120,13 +167,38 @@ class StringGrid final : public Control {
     view()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view()->setWordWrap(false);
+    view()->setShowGrid(false);  // the delegate draws the lines the options ask for
+    // The view scrolls to the current cell when it moves (GridView), not
+    // again when it first shows: the program may have scrolled it since.
+    view()->setAutoScroll(false);
     view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watchInput();
   }
 
   GridView* view() { return static_cast<GridView*>(widget_); }
   bool fixed(const QModelIndex& i) const { return i.column() < fixedCols_ || i.row() < fixedRows_; }
-  bool editable() const { return (options_ >> 10 & 1) != 0; }
+  int fixedCols() const { return std::min(fixedCols_, model_->cols); }
+  int fixedRows() const { return std::min(fixedRows_, model_->rows); }
+  int cols() const { return model_->cols; }
+  int rows() const { return model_->rows; }
+  int lineWidth() const { return lineWidth_; }
+  // Grid options by the class library's ordinals.
+  enum Option { kFixedVertLine, kFixedHorzLine, kVertLine, kHorzLine, kRangeSelect, kDrawFocusSelected,
+                kRowSizing, kColSizing, kRowMoving, kColMoving, kEditing, kTabs, kRowSelect, kAlwaysShowEditor };
+  bool option(Option o) const { return (options_ >> o & 1) != 0; }
+  bool editable() const { return option(kEditing); }
+  bool tabStop(int col) const { return col < 0 || col >= tabStops_.size() || tabStops_[col]; }
+  // The user sized or moved a column or row; the engine keeps it.
+  void sized(bool row, int index, int size) {
+    BasilEvent e{};
+    e.button = row, e.key = index, e.w = std::max(size - lineWidth_, 0);
+    Raise(handle(), BASIL_EV_GRID_SIZED, e);
+  }
+  void moved(bool row, int from, int to) {
+    BasilEvent e{};
+    e.button = row, e.x = from, e.y = to;
+    Raise(handle(), BASIL_EV_GRID_MOVED, e);
+  }
   QColor fixedColor() const { return fixedColor_; }
   int buttonStyle(int col) const { return col >= 0 && col < styles_.size() ? styles_[col] : 0; }
   QString pickList(int col) const { return col >= 0 && col < pickLists_.size() ? pickLists_[col] : QString(); }
@@ -212,6 +284,11 @@ class StringGrid final : public Control {
         if (index >= styles_.size()) styles_.resize(index + 1, 0);
         styles_[index] = v;
         break;
+      case BASIL_PROP_TAB_STOP:
+        if (index < 0 || index > 65536) return;
+        if (index >= tabStops_.size()) tabStops_.resize(index + 1, true);
+        tabStops_[index] = v != 0;
+        break;
       default: break;
     }
   }
@@ -231,8 +308,18 @@ class StringGrid final : public Control {
 
   void applyCols(double v) { resize(static_cast<int>(v), model_->rows); }
   void applyRows(double v) { resize(model_->cols, static_cast<int>(v)); }
-  void applyFixedCols(double v) { fixedCols_ = static_cast<int>(v); view()->viewport()->update(); }
-  void applyFixedRows(double v) { fixedRows_ = static_cast<int>(v); view()->viewport()->update(); }
+  void applyFixedCols(double v) {
+    const int left = leftCol();
+    fixedCols_ = std::max(static_cast<int>(v), 0);
+    applyLeftCol(left);
+    view()->viewport()->update();
+  }
+  void applyFixedRows(double v) {
+    const int top = topRow();
+    fixedRows_ = std::max(static_cast<int>(v), 0);
+    applyTopRow(top);
+    view()->viewport()->update();
+  }
   void applyFixedColor(double v) { fixedColor_ = ToColor(v, QColor(192, 192, 192)); view()->viewport()->update(); }
   void applyDefaultColWidth(double v) {
     defaultColWidth_ = std::max(static_cast<int>(v), 0);
@@ -250,26 +337,24 @@ class StringGrid final : public Control {
   }
   void applyOptions(double v) {
     options_ = static_cast<int>(v);
-    view()->setShowGrid(lineWidth_ > 0 && (options_ & 0xF) != 0);
-    view()->setSelectionBehavior(options_ >> 12 & 1 ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    view()->setSelectionBehavior(option(kRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    view()->setSelectionMode(option(kRangeSelect) ? QAbstractItemView::ContiguousSelection
+                                                  : QAbstractItemView::SingleSelection);
+    view()->setTabKeyNavigation(option(kTabs));
     view()->setEditTriggers(editable() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                              QAbstractItemView::AnyKeyPressed
                                        : QAbstractItemView::NoEditTriggers);
+    if (alwaysEditing() && current_.isValid() && !view()->editing()) view()->edit(current_);
+    view()->viewport()->update();
   }
+  bool alwaysEditing() const { return editable() && option(kAlwaysShowEditor); }
   void applyCurrentCol(double v) { moveCurrent(static_cast<int>(v), current_.isValid() ? current_.row() : fixedRows_); }
   void applyCurrentRow(double v) { moveCurrent(current_.isValid() ? current_.column() : fixedCols_, static_cast<int>(v)); }
-  // The first scrolling column and row shown: fixed ones scroll along, so
-  // k columns scrolled past show column FixedCols + k first.
-  double leftCol() { return fixedCols_ + std::max(view()->columnAt(0), 0); }
-  double topRow() { return fixedRows_ + std::max(view()->rowAt(0), 0); }
-  void applyLeftCol(double v) {
-    const int c = std::clamp(static_cast<int>(v) - fixedCols_, 0, std::max(model_->cols - 1, 0));
-    view()->horizontalScrollBar()->setValue(view()->horizontalHeader()->sectionPosition(c));
-  }
-  void applyTopRow(double v) {
-    const int r = std::clamp(static_cast<int>(v) - fixedRows_, 0, std::max(model_->rows - 1, 0));
-    view()->verticalScrollBar()->setValue(view()->verticalHeader()->sectionPosition(r));
-  }
+  // The first scrolling column and row shown beside the fixed ones.
+  double leftCol() { return view()->firstScrollingCol(); }
+  double topRow() { return view()->firstScrollingRow(); }
+  void applyLeftCol(double v) { view()->showFirstScrolling(static_cast<int>(v), -1); }
+  void applyTopRow(double v) { view()->showFirstScrolling(-1, static_cast<int>(v)); }
   void applyScrollBars(double v) {
     const int s = static_cast<int>(v);
     view()->setHorizontalScrollBarPolicy(s & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -306,9 +391,12 @@ class StringGrid final : public Control {
     for (int r = oldRows; r < rows; ++r) view()->setRowHeight(r, defaultRowHeight_ + lineWidth_);
     if (was.isValid()) moveCurrent(was.column(), was.row());
   }
+  // The same cell again (the engine shows its state after any change)
+  // neither moves nor scrolls.
   void moveCurrent(int col, int row) {
     Applying a(*this);
     const QModelIndex to = model_->index(row, col);
+    if (to == current_ && view()->currentIndex() == to) return;
     current_ = to;
     view()->setCurrentIndex(to);
   }
@@ -342,6 +430,7 @@ class StringGrid final : public Control {
   Properties<StringGrid> props_;
   QModelIndex current_;
   QList<int> styles_;
+  QList<bool> tabStops_;
   QStringList pickLists_;
   QColor fixedColor_{192, 192, 192};
   int fixedCols_ = 0, fixedRows_ = 0;
@@ -393,23 +482,59 @@ void PickList::showPopup() {
   QComboBox::showPopup();
 }
 
-void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+// A cell's rectangle holds its grid lines at its right and bottom edges;
+// each kind of line shows as the grid's options ask, and where a line does
+// not show the cell's own colour does.
+QRect CellDelegate::inside(const QRect& r) const {
+  const int lw = grid_.lineWidth();
+  return r.adjusted(0, 0, -std::min(lw, r.width()), -std::min(lw, r.height()));
+}
+
+void CellDelegate::paintLines(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QRect r = option.rect, in = inside(r);
+  if (in == r) return;
+  const bool fixed = grid_.fixed(index);
+  const QWidget* view = option.widget;
+  const QColor line = QColor::fromRgba(static_cast<QRgb>(
+      view ? view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view) : 0xFFC0C0C0u));
+  const QColor back = fixed ? grid_.fixedColor() : option.palette.color(QPalette::Base);
+  const bool vert = grid_.option(fixed ? StringGrid::kFixedVertLine : StringGrid::kVertLine);
+  const bool horz = grid_.option(fixed ? StringGrid::kFixedHorzLine : StringGrid::kHorzLine);
+  const QRect vertical(in.right() + 1, r.top(), r.right() - in.right(), r.height());
+  const QRect horizontal(r.left(), in.bottom() + 1, r.width(), r.bottom() - in.bottom());
+  // The lines not shown first, so that a shown one crosses the corner.
+  if (!vert) painter->fillRect(vertical, back);
+  if (!horz) painter->fillRect(horizontal, back);
+  if (vert) painter->fillRect(vertical, line);
+  if (horz) painter->fillRect(horizontal, line);
+}
+
+void CellDelegate::paintInside(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem cell = option;
-  if (grid_.fixed(index)) cell.state &= ~QStyle::State_Selected;
-  if (!grid_.drawCellBound() || option.rect.isEmpty()) {
-    QStyledItemDelegate::paint(painter, cell, index);
+  if (grid_.fixed(index)) cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  QStyledItemDelegate::paint(painter, cell, index);
+}
+
+// The cell-drawn handler gets the cell inside its lines, as the class
+// library hands it over.
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  paintLines(painter, option, index);
+  QStyleOptionViewItem cell = option;
+  cell.rect = inside(option.rect);
+  if (!grid_.drawCellBound() || cell.rect.isEmpty()) {
+    paintInside(painter, cell, index);
     return;
   }
   // The default drawing into a picture of the cell, which the program's
   // handler draws on before it shows.
-  QImage drawn(option.rect.size(), QImage::Format_RGB32);
+  QImage drawn(cell.rect.size(), QImage::Format_RGB32);
   drawn.fill(option.palette.color(QPalette::Base));
   {
     QPainter p(&drawn);
-    p.translate(-option.rect.topLeft());
-    QStyledItemDelegate::paint(&p, cell, index);
+    p.translate(-cell.rect.topLeft());
+    paintInside(&p, cell, index);
   }
-  Guard([&] { grid_.drawCell(painter, option, index, drawn); });
+  Guard([&] { grid_.drawCell(painter, cell, index, drawn); });
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -458,6 +583,278 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
   }
   grid_.currentMoved(current);
   QTableView::currentChanged(current, previous);
+  if (current.isValid()) scrollTo(current);
+  showEditorSoon();
+}
+
+// With the editor always shown, the current cell's editor opens again
+// whenever one closes or the current cell moves (once the view has
+// finished with the move).
+void GridView::showEditorSoon() {
+  if (!grid_.alwaysEditing()) return;
+  QTimer::singleShot(0, this, [this] {
+    const QModelIndex at = grid_.current();
+    if (grid_.alwaysEditing() && at.isValid() && !grid_.fixed(at) && !editing()) edit(at);
+  });
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  showEditorSoon();
+}
+
+// Fixed columns and rows are laid out first, from the view's edges; their
+// extent is where the scrolling ones start to show.
+int GridView::fixedWidth() const {
+  const int n = grid_.fixedCols();
+  return n > 0 ? horizontalHeader()->sectionPosition(n - 1) + columnWidth(n - 1) : 0;
+}
+int GridView::fixedHeight() const {
+  const int n = grid_.fixedRows();
+  return n > 0 ? verticalHeader()->sectionPosition(n - 1) + rowHeight(n - 1) : 0;
+}
+int GridView::colX(int col) const {
+  return col < grid_.fixedCols() ? horizontalHeader()->sectionPosition(col) : columnViewportPosition(col);
+}
+int GridView::rowY(int row) const {
+  return row < grid_.fixedRows() ? verticalHeader()->sectionPosition(row) : rowViewportPosition(row);
+}
+
+int GridView::colAtX(int x) const {
+  if (x < 0) return -1;
+  if (x < fixedWidth()) {
+    for (int c = 0; c < grid_.fixedCols(); ++c)
+      if (x < colX(c) + columnWidth(c)) return c;
+    return -1;
+  }
+  return columnAt(x);
+}
+int GridView::rowAtY(int y) const {
+  if (y < 0) return -1;
+  if (y < fixedHeight()) {
+    for (int r = 0; r < grid_.fixedRows(); ++r)
+      if (y < rowY(r) + rowHeight(r)) return r;
+    return -1;
+  }
+  return rowAt(y);
+}
+
+int GridView::firstScrollingCol() const {
+  const int c = columnAt(fixedWidth());
+  return std::max(c < 0 ? grid_.cols() - 1 : c, grid_.fixedCols());
+}
+int GridView::firstScrollingRow() const {
+  const int r = rowAt(fixedHeight());
+  return std::max(r < 0 ? grid_.rows() - 1 : r, grid_.fixedRows());
+}
+
+// Scrolls so that column `col` (row `row`) is the first beside the fixed
+// ones, as far as the scroll range goes; -1 leaves that direction.
+void GridView::showFirstScrolling(int col, int row) {
+  if (col >= 0) wantCol_ = col;
+  if (row >= 0) wantRow_ = row;
+  applyWanted();
+}
+
+void GridView::applyWanted() {
+  scrolling_ = true;
+  if (wantCol_ >= 0 && grid_.cols() > 0) {
+    const int c = std::clamp(wantCol_, grid_.fixedCols(), grid_.cols() - 1);
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(c) - fixedWidth());
+  }
+  if (wantRow_ >= 0 && grid_.rows() > 0) {
+    const int r = std::clamp(wantRow_, grid_.fixedRows(), grid_.rows() - 1);
+    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(r) - fixedHeight());
+  }
+  scrolling_ = false;
+}
+
+void GridView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (wantCol_ >= 0 || wantRow_ >= 0) applyWanted();
+}
+
+QModelIndex GridView::indexAt(const QPoint& point) const {
+  const int c = colAtX(point.x()), r = rowAtY(point.y());
+  return c < 0 || r < 0 ? QModelIndex() : model()->index(r, c);
+}
+
+QRect GridView::visualRect(const QModelIndex& index) const {
+  QRect rect = QTableView::visualRect(index);
+  if (!index.isValid()) return rect;
+  if (index.column() < grid_.fixedCols()) rect.moveLeft(colX(index.column()));
+  if (index.row() < grid_.fixedRows()) rect.moveTop(rowY(index.row()));
+  return rect;
+}
+
+// A scrolling cell is shown when it lies beside the fixed cells, not under
+// them; fixed cells always show.
+void GridView::scrollTo(const QModelIndex& index, ScrollHint) {
+  if (!index.isValid()) return;
+  const QSize area = viewport()->size();
+  auto bring = [](QScrollBar* bar, int start, int size, int fixed, int extent) {
+    const int at = bar->value();
+    if (start - at < fixed) bar->setValue(start - fixed);
+    else if (start + size - at > extent) bar->setValue(std::max(start + size - extent, start - fixed));
+  };
+  if (index.column() >= grid_.fixedCols())
+    bring(horizontalScrollBar(), horizontalHeader()->sectionPosition(index.column()), columnWidth(index.column()),
+          fixedWidth(), area.width());
+  if (index.row() >= grid_.fixedRows())
+    bring(verticalScrollBar(), verticalHeader()->sectionPosition(index.row()), rowHeight(index.row()),
+          fixedHeight(), area.height());
+}
+
+// Tab and Shift+Tab go from column to column through the columns that are
+// tab stops, to the next (previous) row at the end of one and round to the
+// first (last) scrolling cell at the end of the grid.
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex at = currentIndex();
+  if ((action != MoveNext && action != MovePrevious) || !at.isValid()) return QTableView::moveCursor(action, modifiers);
+  const int fc = grid_.fixedCols(), fr = grid_.fixedRows(), cols = grid_.cols(), rows = grid_.rows();
+  if (fc >= cols || fr >= rows) return at;
+  int c = at.column(), r = at.row();
+  const int step = action == MoveNext ? 1 : -1;
+  for (int tries = 0; tries < cols; ++tries) {
+    c += step;
+    if (c >= cols) c = fc, r = r + 1 >= rows ? fr : r + 1;
+    if (c < fc) c = cols - 1, r = r - 1 < fr ? rows - 1 : r - 1;
+    if (grid_.tabStop(c) || c == at.column()) break;
+  }
+  return model()->index(r, c);
+}
+
+void GridView::paintFixedCell(QPainter& painter, int col, int row, const QRect& clip) {
+  const QModelIndex index = model()->index(row, col);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = QRect(colX(col), rowY(row), columnWidth(col), rowHeight(row));
+  if (!option.rect.intersects(clip)) return;
+  option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  painter.save();
+  painter.setClipRect(clip);
+  itemDelegate()->paint(&painter, option, index);
+  painter.restore();
+}
+
+// The cells scroll as Qt paints them; the fixed ones are then painted over
+// them in their own places: the corner, the fixed rows across the
+// scrolling columns, the fixed columns down the scrolling rows.
+void GridView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const int fw = fixedWidth(), fh = fixedHeight();
+  if (fw == 0 && fh == 0) return;
+  QPainter painter(viewport());
+  const QRect area = viewport()->rect();
+  const QColor base = palette().color(QPalette::Base);
+  const QRect top(0, 0, area.width(), fh), left(0, 0, fw, area.height());
+  painter.fillRect(top, base);
+  painter.fillRect(left, base);
+  const int lastCol = columnAt(area.width() - 1) < 0 ? grid_.cols() - 1 : columnAt(area.width() - 1);
+  const int lastRow = rowAt(area.height() - 1) < 0 ? grid_.rows() - 1 : rowAt(area.height() - 1);
+  const int fc = grid_.fixedCols(), fr = grid_.fixedRows();
+  for (int r = 0; r < fr; ++r) {
+    for (int c = 0; c < fc; ++c) paintFixedCell(painter, c, r, top.intersected(left));
+    for (int c = std::max(firstScrollingCol(), fc); c <= lastCol; ++c)
+      paintFixedCell(painter, c, r, top.adjusted(fw, 0, 0, 0));
+  }
+  for (int c = 0; c < fc; ++c)
+    for (int r = std::max(firstScrollingRow(), fr); r <= lastRow; ++r)
+      paintFixedCell(painter, c, r, left.adjusted(0, fh, 0, 0));
+}
+
+// Scrolling moves the viewport's pixels, the fixed cells' too: they are
+// painted again in place.
+void GridView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (!scrolling_) wantCol_ = wantRow_ = -1;
+  if (grid_.fixedCols() > 0 || grid_.fixedRows() > 0) viewport()->update();
+}
+
+// On the fixed cells the user sizes a column by dragging the line at its
+// right edge (a row by the line below it), or moves it by dragging it to
+// another place among the scrolling ones, as the options allow.
+void GridView::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  drag_ = Drag::kNone;
+  if (event->button() == Qt::LeftButton) {
+    constexpr int kGrip = 3;
+    const bool inFixedRows = p.y() < fixedHeight(), inFixedCols = p.x() < fixedWidth();
+    auto edgeNear = [&](int at, int count, auto start, auto size) {
+      for (int i = 0; i < count; ++i) {
+        const int edge = start(i) + size(i);
+        if (std::abs(at - edge) <= kGrip) {
+          grip_ = edge - at;
+          return i;
+        }
+      }
+      return -1;
+    };
+    if (inFixedRows && grid_.option(StringGrid::kColSizing)) {
+      dragged_ = edgeNear(p.x(), grid_.cols(), [this](int c) { return colX(c); }, [this](int c) { return columnWidth(c); });
+      if (dragged_ >= 0) drag_ = Drag::kSizeCol;
+    }
+    if (drag_ == Drag::kNone && inFixedCols && grid_.option(StringGrid::kRowSizing)) {
+      dragged_ = edgeNear(p.y(), grid_.rows(), [this](int r) { return rowY(r); }, [this](int r) { return rowHeight(r); });
+      if (dragged_ >= 0) drag_ = Drag::kSizeRow;
+    }
+    if (drag_ == Drag::kNone && inFixedRows && !inFixedCols && grid_.option(StringGrid::kColMoving)) {
+      dragged_ = colAtX(p.x());
+      if (dragged_ >= grid_.fixedCols()) drag_ = Drag::kMoveCol;
+    }
+    if (drag_ == Drag::kNone && inFixedCols && !inFixedRows && grid_.option(StringGrid::kRowMoving)) {
+      dragged_ = rowAtY(p.y());
+      if (dragged_ >= grid_.fixedRows()) drag_ = Drag::kMoveRow;
+    }
+  }
+  if (drag_ != Drag::kNone) {
+    event->accept();
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  switch (drag_) {
+    case Drag::kSizeCol: setColumnWidth(dragged_, std::max(p.x() + grip_ - colX(dragged_), 0)); break;
+    case Drag::kSizeRow: setRowHeight(dragged_, std::max(p.y() + grip_ - rowY(dragged_), 0)); break;
+    case Drag::kMoveCol:
+    case Drag::kMoveRow: break;
+    case Drag::kNone: QTableView::mouseMoveEvent(event); return;
+  }
+  viewport()->update();
+  event->accept();
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const Drag drag = std::exchange(drag_, Drag::kNone);
+  switch (drag) {
+    case Drag::kSizeCol:
+      setColumnWidth(dragged_, std::max(p.x() + grip_ - colX(dragged_), 0));
+      Guard([&] { grid_.sized(false, dragged_, columnWidth(dragged_)); });
+      break;
+    case Drag::kSizeRow:
+      setRowHeight(dragged_, std::max(p.y() + grip_ - rowY(dragged_), 0));
+      Guard([&] { grid_.sized(true, dragged_, rowHeight(dragged_)); });
+      break;
+    case Drag::kMoveCol: {
+      int to = columnAt(std::max(p.x(), fixedWidth()));
+      if (to < 0) to = grid_.cols() - 1;
+      if (to != dragged_) Guard([&] { grid_.moved(false, dragged_, std::max(to, grid_.fixedCols())); });
+      break;
+    }
+    case Drag::kMoveRow: {
+      int to = rowAt(std::max(p.y(), fixedHeight()));
+      if (to < 0) to = grid_.rows() - 1;
+      if (to != dragged_) Guard([&] { grid_.moved(true, dragged_, std::max(to, grid_.fixedRows())); });
+      break;
+    }
+    case Drag::kNone: QTableView::mouseReleaseEvent(event); return;
+  }
+  viewport()->update();
+  event->accept();
 }
 
 // Alt+Down opens the current cell's pick list, Ctrl+Enter presses its

@@ -3,7 +3,9 @@
 // to the frame; the others in the inactive colour). The control is one
 // container: its children lie over the whole control, as the class
 // library places them. A press on a tab makes it current and is reported;
-// the engine keeps which one is. Geometry is shared with the null layer
+// the engine keeps which one is. With hot tracking the tab under the mouse
+// shows its text in the hot colour; flat buttons may have lines between
+// them. Geometry is shared with the null layer
 // (platform/bar_geometry.h).
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +29,8 @@ class TabWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 
  private:
   TabControl& owner_;
@@ -37,6 +41,17 @@ class TabControl final : public Control {
   explicit TabControl(BasilHandle handle) : Control(handle, new TabWidget(*this)), props_(kNumbers, kTexts) {}
 
   void repaint(double = 0) { widget_->update(); }
+  // Hot tracking follows the mouse even when the program does not.
+  void applyHotTrack(double on) {
+    widget_->setMouseTracking(on != 0 || tracksForEngine_);
+    if (on == 0) hot_ = -1;
+    widget_->update();
+  }
+  void bind(int event, bool on) override {
+    Control::bind(event, on);
+    if (event == BASIL_EV_MOUSE_MOVE) tracksForEngine_ = on;
+    widget_->setMouseTracking(tracksForEngine_ || props_.stored(BASIL_PROP_HOT_TRACK) != 0);
+  }
   int position() { return static_cast<int>(props_.stored(BASIL_PROP_TAB_POSITION)); }
   int32_t rowHeight() {
     return TabRowHeight(static_cast<int32_t>(props_.stored(BASIL_PROP_TAB_HEIGHT)), QFontMetrics(widget_->font()).height());
@@ -60,21 +75,30 @@ class TabControl final : public Control {
       default: return QRect(along, kTabStart, extent, row);
     }
   }
-  void press(const QPoint& at) {
+  // The tab at a point, -1 none.
+  int tabAt(const QPoint& at) {
     const std::vector<int32_t> ext = extents();
     int32_t x = kTabStart;
     for (size_t i = 0; i < ext.size(); ++i) {
-      if (tabRect(x, ext[i]).contains(at)) {
-        if (static_cast<int32_t>(i) == props_.stored(BASIL_PROP_ITEM_INDEX)) return;
-        props_.stored(BASIL_PROP_ITEM_INDEX) = static_cast<double>(i);
-        widget_->update();
-        BasilEvent e{};
-        e.key = static_cast<int32_t>(i);
-        Raise(handle(), BASIL_EV_TAB_CHANGE, e);
-        return;
-      }
+      if (tabRect(x, ext[i]).contains(at)) return static_cast<int>(i);
       x += ext[i];
     }
+    return -1;
+  }
+  void press(const QPoint& at) {
+    const int i = tabAt(at);
+    if (i < 0 || i == props_.stored(BASIL_PROP_ITEM_INDEX)) return;
+    props_.stored(BASIL_PROP_ITEM_INDEX) = i;
+    widget_->update();
+    BasilEvent e{};
+    e.key = i;
+    Raise(handle(), BASIL_EV_TAB_CHANGE, e);
+  }
+  void hover(int tab) {
+    if (props_.stored(BASIL_PROP_HOT_TRACK) == 0) tab = -1;
+    if (tab == hot_) return;
+    hot_ = tab;
+    widget_->update();
   }
   void paint(QPainter& p);
 
@@ -108,11 +132,14 @@ class TabControl final : public Control {
       {BASIL_PROP_TAB_WIDTH, 0, &TabControl::repaint, nullptr},
       {BASIL_PROP_BUTTON_STYLE, 0, &TabControl::repaint, nullptr},
       {BASIL_PROP_INACTIVE_COLOR, -1, &TabControl::repaint, nullptr},
-      {BASIL_PROP_HOT_TRACK, 0, nullptr, nullptr},
+      {BASIL_PROP_HOT_TRACK, 0, &TabControl::applyHotTrack, nullptr},
+      {BASIL_PROP_FLAT_SEPARATORS, 0, &TabControl::repaint, nullptr},
   };
   static constexpr TextProp<TabControl> kTexts[] = {{0, nullptr, nullptr}};
   Properties<TabControl> props_;
   std::vector<QString> tabs_;
+  int hot_ = -1;  // the tab under the mouse, with hot tracking
+  bool tracksForEngine_ = false;
 };
 
 void Raised(QPainter& p, const QRect& r, bool raised) {
@@ -160,7 +187,19 @@ void TabControl::paint(QPainter& p) {
     } else if (style == 1 || chosen) {
       Raised(p, r.adjusted(1, 1, -2, -2), !chosen);
     }
-    p.setPen(widget_->palette().color(QPalette::WindowText));
+    // Flat buttons: an etched line after each but the last.
+    if (style == 2 && props_.stored(BASIL_PROP_FLAT_SEPARATORS) != 0 && i + 1 < ext.size()) {
+      const bool across = position() < 2;
+      const QPoint a = across ? QPoint(r.right(), r.top() + 3) : QPoint(r.left() + 3, r.bottom());
+      const QPoint b = across ? QPoint(r.right(), r.bottom() - 3) : QPoint(r.right() - 3, r.bottom());
+      const QPoint step = across ? QPoint(1, 0) : QPoint(0, 1);
+      p.setPen(QColor(128, 128, 128));
+      p.drawLine(a - step, b - step);
+      p.setPen(Qt::white);
+      p.drawLine(a, b);
+    }
+    const bool hot = static_cast<int>(i) == hot_ && props_.stored(BASIL_PROP_HOT_TRACK) != 0;
+    p.setPen(hot ? QColor(0, 0, 255) : widget_->palette().color(QPalette::WindowText));
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, tabs_[i]);
   }
 }
@@ -174,6 +213,16 @@ void TabWidget::paintEvent(QPaintEvent*) {
 
 void TabWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) Guard([&] { owner_.press(e->position().toPoint()); });
+}
+
+void TabWidget::mouseMoveEvent(QMouseEvent* e) {
+  owner_.hover(owner_.tabAt(e->position().toPoint()));
+  QWidget::mouseMoveEvent(e);
+}
+
+void TabWidget::leaveEvent(QEvent* e) {
+  owner_.hover(-1);
+  QWidget::leaveEvent(e);
 }
 
 }  // namespace

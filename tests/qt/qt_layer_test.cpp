@@ -1023,3 +1023,207 @@ TEST_F(QtControls, GridMovesAreAskedAndFixedCellsNeverCurrent) {
   ASSERT_NE(First(BASIL_EV_SELECT_CELL), nullptr);
   EXPECT_EQ(First(BASIL_EV_SELECT_CELL)->event.x, 3);
 }
+
+// A frameless grid of `cols` x `rows` cells of 64 x 24 pixels (lines of 1 included: 65 x 25) with one fixed row and
+// column, the current cell (1, 1), its options `options`; the engine allows every move and every cell reads "c,r".
+class QtGrids : public QtControls {
+ protected:
+  BasilHandle Grid(int cols, int rows, int options) {
+    const BasilHandle form = ShownForm(100, 100, 400, 300);
+    const BasilHandle grid = Child(form, BASIL_KIND_STRING_GRID, 0, 0, 400, 300);
+    gui->controls.set_number(grid, BASIL_PROP_BORDER_STYLE, 0);
+    gui->controls.set_number(grid, BASIL_PROP_GRID_LINE_WIDTH, 1);
+    gui->controls.set_number(grid, BASIL_PROP_DEFAULT_COL_WIDTH, 64);
+    gui->controls.set_number(grid, BASIL_PROP_DEFAULT_ROW_HEIGHT, 24);
+    gui->controls.set_number(grid, BASIL_PROP_COL_COUNT, cols);
+    gui->controls.set_number(grid, BASIL_PROP_ROW_COUNT, rows);
+    gui->controls.set_number(grid, BASIL_PROP_FIXED_COLS, 1);
+    gui->controls.set_number(grid, BASIL_PROP_FIXED_ROWS, 1);
+    gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, options);
+    g_answer = [](BasilHandle, int kind, BasilEvent* e) {
+      static std::string text;
+      if (kind == BASIL_EV_SELECT_CELL) e->answer = 1;
+      if (kind == BASIL_EV_CELL_TEXT) {
+        text = std::to_string(e->x) + "," + std::to_string(e->y);
+        e->text = B(text);
+      }
+      return 0;
+    };
+    gui->controls.set_number(grid, BASIL_PROP_CURRENT_COL, 1);
+    gui->controls.set_number(grid, BASIL_PROP_CURRENT_ROW, 1);
+    Pump();
+    g_events.clear();
+    return grid;
+  }
+  // The cells drawn at the next paint, by (column, row): what the layer drew and whether it was selected.
+  struct Drawn {
+    int col, row, x, y, w, h;
+    bool selected;
+  };
+  std::vector<Drawn> Paint(BasilHandle grid) {
+    gui->controls.bind(grid, BASIL_EV_DRAW_CELL, 1);
+    g_events.clear();
+    gui->controls.invoke(grid, BASIL_ACT_REPAINT, nullptr, 0, B(""));
+    std::vector<Drawn> cells;
+    for (const Recorded& r : g_events)
+      if (r.kind == BASIL_EV_DRAW_CELL)
+        cells.push_back({r.event.key, r.event.shift, r.event.x, r.event.y, r.event.w, r.event.h, r.event.button != 0});
+    return cells;
+  }
+  static const Drawn* Find(const std::vector<Drawn>& cells, int col, int row) {
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+      if (it->col == col && it->row == row) return &*it;
+    return nullptr;
+  }
+};
+
+enum : int {
+  kFixedLines = 3, kLines = 12, kRangeSelect = 1 << 4, kRowSizing = 1 << 6, kColSizing = 1 << 7,
+  kRowMoving = 1 << 8, kColMoving = 1 << 9, kEditing = 1 << 10, kTabs = 1 << 11, kAlwaysShowEditor = 1 << 13
+};
+
+// Scrolled down and right, the fixed row and column stay where they were: they are drawn at the edges, the first
+// scrolling row and column right beside them, and a click on them reaches the cell that shows there.
+TEST_F(QtGrids, FixedCellsStayInPlaceWhileTheOthersScroll) {
+  const BasilHandle grid = Grid(30, 100, kFixedLines | kLines);
+  gui->controls.set_number(grid, BASIL_PROP_TOP_ROW, 40);
+  gui->controls.set_number(grid, BASIL_PROP_LEFT_COL, 10);
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_TOP_ROW), 40);
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_LEFT_COL), 10);
+  const std::vector<Drawn> cells = Paint(grid);
+  const Drawn* corner = Find(cells, 0, 0);
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->x, 0);
+  EXPECT_EQ(corner->y, 0);
+  const Drawn* header = Find(cells, 10, 0);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->x, 65);
+  EXPECT_EQ(header->y, 0);
+  const Drawn* side = Find(cells, 0, 40);
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->x, 0);
+  EXPECT_EQ(side->y, 25);
+  const Drawn* first = Find(cells, 10, 40);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->x, 65);
+  EXPECT_EQ(first->y, 25);
+  g_events.clear();
+  Input(grid, BASIL_IN_CLICK, 65 + 30, 25 + 10);
+  ASSERT_NE(First(BASIL_EV_SELECT_CELL), nullptr);
+  EXPECT_EQ(First(BASIL_EV_SELECT_CELL)->event.x, 10);
+  EXPECT_EQ(First(BASIL_EV_SELECT_CELL)->event.y, 40);
+  g_events.clear();
+  Input(grid, BASIL_IN_CLICK, 65 + 30, 10);  // the fixed row above it: never current
+  EXPECT_EQ(First(BASIL_EV_SELECT_CELL), nullptr);
+  // Moving to a cell keeps it out from under the fixed ones.
+  gui->controls.set_number(grid, BASIL_PROP_CURRENT_ROW, 39);
+  Pump();
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_TOP_ROW), 39);
+}
+
+// Dragging the line right of a column in the fixed row sizes the column, the line below a row in the fixed column
+// sizes the row, when the options allow; the engine is told the new size.
+TEST_F(QtGrids, TheUserSizesColumnsAndRowsWhenAllowed) {
+  const BasilHandle grid = Grid(5, 5, kFixedLines | kLines | kColSizing | kRowSizing);
+  Input(grid, BASIL_IN_PRESS, 65 * 2, 10);  // the line right of column 1
+  Input(grid, BASIL_IN_MOVE, 65 * 2 + 20, 10);
+  Input(grid, BASIL_IN_RELEASE, 65 * 2 + 35, 10);
+  const Recorded* sized = First(BASIL_EV_GRID_SIZED);
+  ASSERT_NE(sized, nullptr);
+  EXPECT_EQ(sized->event.button, 0);
+  EXPECT_EQ(sized->event.key, 1);
+  EXPECT_EQ(sized->event.w, 64 + 35);
+  g_events.clear();
+  Input(grid, BASIL_IN_PRESS, 10, 25 * 3 - 1);  // the line below row 2
+  Input(grid, BASIL_IN_RELEASE, 10, 25 * 3 - 11);
+  sized = First(BASIL_EV_GRID_SIZED);
+  ASSERT_NE(sized, nullptr);
+  EXPECT_EQ(sized->event.button, 1);
+  EXPECT_EQ(sized->event.key, 2);
+  EXPECT_EQ(sized->event.w, 24 - 10);
+  gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, kFixedLines | kLines);
+  g_events.clear();
+  Input(grid, BASIL_IN_PRESS, 65 * 2, 10);
+  Input(grid, BASIL_IN_RELEASE, 65 * 2 + 35, 10);
+  EXPECT_EQ(First(BASIL_EV_GRID_SIZED), nullptr);
+}
+
+// A column dragged by its fixed cell to another column's place is moved there (a row likewise), when allowed.
+TEST_F(QtGrids, TheUserMovesColumnsAndRowsWhenAllowed) {
+  const BasilHandle grid = Grid(5, 5, kFixedLines | kLines | kColMoving | kRowMoving);
+  Input(grid, BASIL_IN_PRESS, 65 + 30, 10);
+  Input(grid, BASIL_IN_MOVE, 65 * 2 + 30, 10);
+  Input(grid, BASIL_IN_RELEASE, 65 * 3 + 30, 10);
+  const Recorded* moved = First(BASIL_EV_GRID_MOVED);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->event.button, 0);
+  EXPECT_EQ(moved->event.x, 1);
+  EXPECT_EQ(moved->event.y, 3);
+  g_events.clear();
+  Input(grid, BASIL_IN_PRESS, 30, 25 * 4 + 10);
+  Input(grid, BASIL_IN_RELEASE, 30, 10);  // onto the fixed row: the first scrolling one
+  moved = First(BASIL_EV_GRID_MOVED);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->event.button, 1);
+  EXPECT_EQ(moved->event.x, 4);
+  EXPECT_EQ(moved->event.y, 1);
+  gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, kFixedLines | kLines);
+  g_events.clear();
+  Input(grid, BASIL_IN_PRESS, 65 + 30, 10);
+  Input(grid, BASIL_IN_RELEASE, 65 * 3 + 30, 10);
+  EXPECT_EQ(First(BASIL_EV_GRID_MOVED), nullptr);
+}
+
+// With range selection a Shift+click selects the cells between the current one and the one clicked; the cell-drawn
+// event reports them selected. Without it only the current cell is.
+TEST_F(QtGrids, RangeSelectionSelectsARectangle) {
+  for (const bool range : {true, false}) {
+    SCOPED_TRACE(range);
+    const BasilHandle grid = Grid(6, 6, kFixedLines | kLines | (range ? kRangeSelect : 0));
+    Input(grid, BASIL_IN_CLICK, 65 + 30, 25 + 10);
+    Input(grid, BASIL_IN_CLICK, 65 * 3 + 30, 25 * 2 + 10, 0, BASIL_SHIFT);
+    const std::vector<Drawn> cells = Paint(grid);
+    ASSERT_NE(Find(cells, 2, 1), nullptr);
+    EXPECT_EQ(Find(cells, 2, 1)->selected, range);
+    EXPECT_EQ(Find(cells, 1, 2)->selected, range);
+    EXPECT_TRUE(Find(cells, 3, 2)->selected);  // the current cell
+    EXPECT_FALSE(Find(cells, 4, 2)->selected);
+    EXPECT_FALSE(Find(cells, 2, 3)->selected);
+  }
+}
+
+// With goTabs, Tab moves to the next column that is a tab stop, from the last column to the next row; Shift+Tab
+// back. Without it Tab leaves the grid.
+TEST_F(QtGrids, TabMovesBetweenColumnsWithTheOption) {
+  const BasilHandle grid = Grid(5, 5, kFixedLines | kLines | kTabs);
+  gui->controls.item_set_number(grid, 2, BASIL_PROP_TAB_STOP, 0);
+  auto tab = [&](int shift) {
+    g_events.clear();
+    Input(grid, BASIL_IN_KEY, 0, 0, 0, shift, 0x09);
+    const Recorded* asked = First(BASIL_EV_SELECT_CELL);
+    return asked ? std::pair(asked->event.x, asked->event.y) : std::pair(-1, -1);
+  };
+  EXPECT_EQ(tab(0), std::pair(3, 1));  // column 2 is no tab stop
+  EXPECT_EQ(tab(0), std::pair(4, 1));
+  EXPECT_EQ(tab(0), std::pair(1, 2));
+  EXPECT_EQ(tab(BASIL_SHIFT), std::pair(4, 1));
+  gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, kFixedLines | kLines);
+  EXPECT_EQ(tab(0), std::pair(-1, -1));
+}
+
+// With editing and the editor always shown, the current cell's editor is open, and opens again on the next cell.
+TEST_F(QtGrids, TheEditorIsAlwaysShownWithTheOption) {
+  const BasilHandle grid = Grid(5, 5, kFixedLines | kLines | kEditing);
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_EDITOR_MODE), 0);
+  gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, kFixedLines | kLines | kEditing | kAlwaysShowEditor);
+  Pump();
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_EDITOR_MODE), 1);
+  Input(grid, BASIL_IN_CLICK, 65 * 2 + 30, 25 * 2 + 10);
+  Pump();
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_EDITOR_MODE), 1);
+  gui->controls.set_number(grid, BASIL_PROP_GRID_OPTIONS, kFixedLines | kLines | kAlwaysShowEditor);  // no editing
+  gui->controls.set_number(grid, BASIL_PROP_EDITOR_MODE, 0);
+  Input(grid, BASIL_IN_CLICK, 65 * 3 + 30, 25 * 2 + 10);
+  Pump();
+  EXPECT_EQ(gui->controls.get_number(grid, BASIL_PROP_EDITOR_MODE), 0);
+}

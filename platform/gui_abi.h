@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 6
+#define BASIL_GUI_ABI_VERSION 7
 
 typedef uint32_t BasilHandle; /* 0: no object */
 

@@ -40,7 +40,8 @@ TEST(DrawSurfaces, AccessorsAndTheInitialiseHook) {
   EXPECT_EQ(SurfaceAt(rt, 3), nullptr);  // the lookup made no neighbour
   EXPECT_FALSE(SurfaceInitialised(*s));
   EXPECT_TRUE(SurfaceOptions(*s) & kDoZBuffer);
-  EXPECT_FALSE(SurfaceOptions(*s) & (kDo3D | kDoRetainedMode));
+  EXPECT_TRUE(SurfaceOptions(*s) & kDoRetainedMode);  // no member sets it
+  EXPECT_FALSE(SurfaceOptions(*s) & kDo3D);
 
   control.SetBounds(0, 0, 30, 20);
   EXPECT_EQ(SurfaceWidth(*s), 30);

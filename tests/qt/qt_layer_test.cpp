@@ -23,6 +23,12 @@
 
 namespace {
 
+// A file name of this test process's own: ctest runs the tests of this
+// program side by side, and a shared name would let one delete another's.
+std::string ScratchFile(const char* name) {
+  return testing::TempDir() + "/" + std::to_string(getpid()) + "-" + name;
+}
+
 struct Recorded {
   BasilHandle handle;
   int kind;
@@ -557,7 +563,7 @@ TEST_F(QtLayer, AFormPaintsItsPictureAfreshOnlyWhenItMust) {
   gui->raster.show(form, 0, 0, 1, 1);
   Pump();
   EXPECT_TRUE(Kinds(form).empty());  // shown as it is, no paint event
-  const std::string file = testing::TempDir() + "/picture.png";
+  const std::string file = ScratchFile("picture.png");
   ASSERT_EQ(gui->controls.grab(form, B(file)), 0);
   EXPECT_TRUE(Kinds(form).empty());
   std::filesystem::remove(file);
@@ -572,7 +578,7 @@ TEST_F(QtLayer, DocumentsBecomePdfFiles) {
   const int32_t at[] = {100, 100};
   gui->raster.draw(&page, &s, BASIL_SHAPE_TEXT, at, 2, B("page"));
   gui->raster.new_page(doc);
-  const std::string file = testing::TempDir() + "/document.pdf";
+  const std::string file = ScratchFile("document.pdf");
   ASSERT_EQ(gui->raster.end_document(doc, B(file)), 0);
   std::ifstream in(file, std::ios::binary);
   std::string head(5, '\0');
@@ -825,7 +831,7 @@ struct Grabbed {
 
 Grabbed GrabOf(const BasilGui* gui, BasilHandle h) {
   Grabbed g;
-  const std::string file = testing::TempDir() + "/grabbed.png";
+  const std::string file = ScratchFile("grabbed.png");
   if (gui->controls.grab(h, B(file)) != 0) return g;
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -89,6 +89,21 @@ class Windows(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.compare(os.path.join(self.tmp, "sprites.png"), "sprites.png")
 
+    def test_cube_frame_matches_the_stored_picture(self):
+        # The cube demo's last frame of its first turn: a mesh built from
+        # faces, wrapped with an embedded texture, lit and turned by a frame
+        # timer, rendered by the software renderer and flipped. The turn is
+        # a fixed 60 steps, so only the renderer's rounding can differ.
+        image = self.assemble(os.path.join(SOURCE, "examples", "cube.basm"))
+        script = os.path.join(self.tmp, "input.txt")
+        with open(script, "w") as f:
+            f.write("wait 8000\nshot form 0 cube.png\nclose form 0\n")
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
+                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script, TMPDIR=self.tmp))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "basil-cube.bmp")), "the texture's file is left behind")
+        self.compare(os.path.join(self.tmp, "cube.png"), "cube.png")
+
     def test_controls_match_the_stored_picture(self):
         image = self.assemble(os.path.join(SOURCE, "tests", "windows", "controls.basm"))
         script = os.path.join(self.tmp, "input.txt")

@@ -41,22 +41,6 @@ class Windows(unittest.TestCase):
         subprocess.run([ASM, source, "-o", image], check=True)
         return image
 
-    def test_pictures_match_the_stored_ones(self):
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "golden.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 form0.png\nshot form 1 form1.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        for name in ("form0.png", "form1.png"):
-            got, want = os.path.join(self.tmp, name), os.path.join(GOLDEN, name)
-            if os.environ.get("BASIL_UPDATE_GOLDEN"):
-                shutil.copy(got, want)
-                continue
-            d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
-            self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
-
     def compare(self, got, name):
         want = os.path.join(GOLDEN, name)
         if os.environ.get("BASIL_UPDATE_GOLDEN"):
@@ -65,132 +49,92 @@ class Windows(unittest.TestCase):
         d = subprocess.run([DIFF, got, want], capture_output=True, text=True)
         self.assertEqual(d.returncode, 0, "%s: %s%s" % (name, d.stdout, d.stderr))
 
+    def run_offscreen(self, source, script=None, timeout=60, **extra):
+        """Runs a program offscreen, driven by the input script's text (or by
+        a BASIL_INPUT_SCRIPT given in extra), and checks it ends well."""
+        image = self.assemble(os.path.join(SOURCE, source))
+        env = dict(QT_QPA_PLATFORM="offscreen", **extra)
+        if script is not None:
+            env["BASIL_INPUT_SCRIPT"] = os.path.join(self.tmp, "input.txt")
+            with open(env["BASIL_INPUT_SCRIPT"], "w") as f:
+                f.write(script)
+        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=timeout, env=env_for(**env))
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def shot_matches(self, source, script, picture, files=(), **extra):
+        """The program's picture, taken by its script, matches the stored one.
+        `files` are copied from tests/windows/ beside the program first."""
+        for name in files:
+            shutil.copy(os.path.join(SOURCE, "tests", "windows", name), self.tmp)
+        self.run_offscreen(source, script, **extra)
+        self.compare(os.path.join(self.tmp, picture), picture)
+
+    def test_pictures_match_the_stored_ones(self):
+        self.run_offscreen("tests/windows/golden.basm", "idle 1\nshot form 0 form0.png\nshot form 1 form1.png\n")
+        for name in ("form0.png", "form1.png"):
+            self.compare(os.path.join(self.tmp, name), name)
+
     def test_drawing_matches_the_stored_picture(self):
         # The drawing demo's scene with two dots clicked onto it: shapes,
         # fills, text and pictures through the canvas, offscreen.
-        image = self.assemble(os.path.join(SOURCE, "examples", "drawing.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 2\nclick form 0 30 200\nclick form 0 60 210\nshot form 0 drawing.png\nclose form 0\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "drawing.png"), "drawing.png")
+        self.shot_matches("examples/drawing.basm",
+                          "idle 2\nclick form 0 30 200\nclick form 0 60 210\nshot form 0 drawing.png\nclose form 0\n",
+                          "drawing.png")
 
     def test_sprites_frame_matches_the_stored_picture(self):
         # The sprites demo's last frame of its first round: patterns of an
         # image list drawn on a draw surface by a frame timer, then flipped.
-        image = self.assemble(os.path.join(SOURCE, "examples", "sprites.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("wait 5000\nshot form 0 sprites.png\nclose form 0\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "sprites.png"), "sprites.png")
+        self.shot_matches("examples/sprites.basm", "wait 5000\nshot form 0 sprites.png\nclose form 0\n", "sprites.png")
 
     def test_cube_frame_matches_the_stored_picture(self):
         # The cube demo's last frame of its first turn: a mesh built from
         # faces, wrapped with an embedded texture, lit and turned by a frame
         # timer, rendered by the software renderer and flipped. The turn is
         # a fixed 60 steps, so only the renderer's rounding can differ.
-        image = self.assemble(os.path.join(SOURCE, "examples", "cube.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("wait 8000\nshot form 0 cube.png\nclose form 0\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script, TMPDIR=self.tmp))
-        self.assertEqual(r.returncode, 0, r.stderr)
+        self.shot_matches("examples/cube.basm", "wait 8000\nshot form 0 cube.png\nclose form 0\n", "cube.png",
+                          TMPDIR=self.tmp)
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "basil-cube.bmp")), "the texture's file is left behind")
-        self.compare(os.path.join(self.tmp, "cube.png"), "cube.png")
 
     def test_controls_match_the_stored_picture(self):
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "controls.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 controls.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "controls.png"), "controls.png")
+        self.shot_matches("tests/windows/controls.basm", "idle 1\nshot form 0 controls.png\n", "controls.png")
 
     def test_looks_match_the_stored_picture(self):
         # Glyph layouts and spacings, the simple combo box, tree lines,
         # buttons, node images and an unfocused selection.
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "looks.basm"))
-        for picture in ("glyph.bmp", "nodes.bmp", "states.bmp"):
-            shutil.copy(os.path.join(SOURCE, "tests", "windows", picture), self.tmp)
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 looks.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "looks.png"), "looks.png")
+        self.shot_matches("tests/windows/looks.basm", "idle 1\nshot form 0 looks.png\n", "looks.png",
+                          files=("glyph.bmp", "nodes.bmp", "states.bmp"))
+
     def test_grids_match_the_stored_picture(self):
         # Fixed cells in place over scrolled ones; grid lines by kind.
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "grids.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 grids.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "grids.png"), "grids.png")
+        self.shot_matches("tests/windows/grids.basm", "idle 1\nshot form 0 grids.png\n", "grids.png")
 
     def test_oval_glyphs_match_the_stored_picture(self):
         # A glyph's transparent colour: its bottom-left pixel's, or the one given.
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "ovals.basm"))
-        shutil.copy(os.path.join(SOURCE, "tests", "windows", "glyph.bmp"), self.tmp)
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 ovals.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "ovals.png"), "ovals.png")
+        self.shot_matches("tests/windows/ovals.basm", "idle 1\nshot form 0 ovals.png\n", "ovals.png",
+                          files=("glyph.bmp",))
 
     def test_tabs_match_the_stored_picture(self):
         # Hot tracking under the mouse; flat buttons with separators.
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "tabs.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nmove tabcontrol 0 125 12\nshot form 0 tabs.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "tabs.png"), "tabs.png")
+        self.shot_matches("tests/windows/tabs.basm", "idle 1\nmove tabcontrol 0 125 12\nshot form 0 tabs.png\n",
+                          "tabs.png")
 
     def test_list_view_matches_the_stored_picture(self):
-        image = self.assemble(os.path.join(SOURCE, "tests", "windows", "list_view.basm"))
-        script = os.path.join(self.tmp, "input.txt")
-        with open(script, "w") as f:
-            f.write("idle 1\nshot form 0 list_view.png\n")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=60,
-                           env=env_for(QT_QPA_PLATFORM="offscreen", BASIL_INPUT_SCRIPT=script))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.compare(os.path.join(self.tmp, "list_view.png"), "list_view.png")
+        self.shot_matches("tests/windows/list_view.basm", "idle 1\nshot form 0 list_view.png\n", "list_view.png")
 
     def test_notes_demo_matches_the_stored_picture(self):
         # The demo drives itself and takes its own picture half-way.
-        image = self.assemble(os.path.join(SOURCE, "examples", "notes.basm"))
         examples = os.path.join(SOURCE, "examples")
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=120,
-                           env=env_for(QT_QPA_PLATFORM="offscreen",
-                                       BASIL_INPUT_SCRIPT=os.path.join(examples, "notes.input"),
-                                       BASIL_DIALOG_SCRIPT=os.path.join(examples, "notes.dialogs")))
-        self.assertEqual(r.returncode, 0, r.stderr)
+        self.run_offscreen("examples/notes.basm", timeout=120,
+                           BASIL_INPUT_SCRIPT=os.path.join(examples, "notes.input"),
+                           BASIL_DIALOG_SCRIPT=os.path.join(examples, "notes.dialogs"))
         self.compare(os.path.join(self.tmp, "notes.png"), "notes.png")
 
     def test_bars_demo_matches_the_stored_picture(self):
         # Tabs, a track bar moved by a click driving a bar and a pie gauge,
         # an oval button and a status bar of fixed panels; the demo drives
         # itself and takes its own picture.
-        image = self.assemble(os.path.join(SOURCE, "examples", "bars.basm"))
-        r = subprocess.run([BASIL, image], cwd=self.tmp, capture_output=True, timeout=120,
-                           env=env_for(QT_QPA_PLATFORM="offscreen",
-                                       BASIL_INPUT_SCRIPT=os.path.join(SOURCE, "examples", "bars.input")))
-        self.assertEqual(r.returncode, 0, r.stderr)
+        self.run_offscreen("examples/bars.basm", timeout=120,
+                           BASIL_INPUT_SCRIPT=os.path.join(SOURCE, "examples", "bars.input"))
         self.compare(os.path.join(self.tmp, "bars.png"), "bars.png")
 
     def test_demo_on_an_x_display(self):

@@ -114,6 +114,12 @@ void Perform(Runtime& rt, const std::string& line) {
     }
     return;
   }
+  if (verb == "deactivate" || verb == "activate") {  // the user switches applications
+    BasilInput input{};
+    input.kind = verb == "deactivate" ? BASIL_IN_DEACTIVATE : BASIL_IN_ACTIVATE;
+    Layer(rt).controls.simulate(0, &input);
+    return;
+  }
   if (!(in >> cls >> index)) Bad(line);
   const int code = ClassCodeOf(cls.c_str());
   if (code < 0) Bad(line);

@@ -1,7 +1,8 @@
 // Frame timers (class 101). The handler position is kept in the timer's
 // Tag (0 at creation); the sender a handler receives is still the timer's
 // own index. Each tick measures the frame rate: the ticks of the last full
-// second, counted on the monotonic clock.
+// second, counted on the monotonic clock. With ActiveOnly (the default) a
+// timer ticks only while the application is the active one.
 #include "objects/frame_timers.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ namespace {
 
 using enum Opd;
 using Clock = std::chrono::steady_clock;
+
+// Whether the user works in this application. A program that never opened
+// its window layer shows no window the user could have left.
+bool AppActive() {
+  const BasilGui* gui = OpenLayer();
+  return !gui || gui->desktop.app_active() != 0;
+}
 
 struct FrameTimer;
 // The frame timers of every run, for the loop's turns.
@@ -41,10 +49,14 @@ struct FrameTimer : Object {
   int32_t counted = 0;
   Clock::time_point since{};
 
-  bool EveryTurn() const { return enabled && interval == 0 && tag != 0; }
+  bool EveryTurn() const { return enabled && interval == 0 && tag != 0 && !Paused(); }
+
+  // An active-only timer rests while the user works in another
+  // application: no ticks, and none made up afterwards.
+  bool Paused() const { return activeOnly && !AppActive(); }
 
   void Tick(Runtime& rt) {
-    if (ticking || !enabled || tag == 0) return;
+    if (ticking || !enabled || tag == 0 || Paused()) return;
     const Clock::time_point now = Clock::now();
     if (counted == 0 && since == Clock::time_point{}) since = now;
     ++counted;

@@ -416,7 +416,9 @@ enum BasilInputKind {
   BASIL_IN_KEY,        /* key: virtual-key code pressed and released; text: its character */
   BASIL_IN_TRIGGER,    /* a menu item chosen */
   BASIL_IN_CLOSE,      /* the window's close button */
-  BASIL_IN_RESIZE      /* the user resizes the window to w x h (x, y) */
+  BASIL_IN_RESIZE,     /* the user resizes the window to w x h (x, y) */
+  BASIL_IN_DEACTIVATE, /* the user switches to another application (no target) */
+  BASIL_IN_ACTIVATE    /* the user switches back to this one (no target) */
 };
 
 typedef struct BasilInput {
@@ -616,6 +618,10 @@ typedef struct BasilGui {
      * the pauses in milliseconds before one shows, before the next one
      * shows, and before one hides; `show` 0 shows none at all. */
     void (*set_hints)(int32_t color, int32_t pause, int32_t short_pause, int32_t hide_pause, int32_t show);
+    /* 1 while this application is the one the user works in (one of its
+     * windows is the active window of the desktop, or it shows none at
+     * all), 0 while the user works in another one. */
+    int32_t (*app_active)(void);
   } desktop;
 } BasilGui;
 

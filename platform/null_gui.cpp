@@ -352,6 +352,8 @@ void ClearClipboard() { L.clipContent = 0; }
 void SetAppIcon(BasilBytes) {}
 void MinimizeApp() {}
 void SetHints(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+// Active unless scripted input switched to another application.
+int32_t AppActive() { return L.away ? 0 : 1; }
 
 BasilGui MakeTable() {
   BasilGui g{};
@@ -367,7 +369,7 @@ BasilGui MakeTable() {
   g.desktop = {ScreenSize,     MousePos,           SetAppCursor,     FontCount,      FontName,
                SetTitle,       ClipboardText,      SetClipboardText, SetClipboardPicture,
                ClipboardPicture, ClipboardContent, ClearClipboard,   SetAppIcon,     MinimizeApp,
-               SetHints};
+               SetHints,       AppActive};
   return g;
 }
 

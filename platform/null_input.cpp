@@ -396,6 +396,11 @@ void FollowDrag(const Node& from, const BasilInput& in) {
 }  // namespace
 
 void Simulate(BasilHandle h, const BasilInput* in) {
+  // Switching applications concerns no window of this one.
+  if (in->kind == BASIL_IN_DEACTIVATE || in->kind == BASIL_IN_ACTIVATE) {
+    L.away = in->kind == BASIL_IN_DEACTIVATE;
+    return;
+  }
   Node* n = At(h);
   if (!n) return;
   L.stop = false;

@@ -68,6 +68,7 @@ struct NullLayer {
   int32_t pressX = 0, pressY = 0;  // the pointer at the last press
   BasilHandle dragged = 0;
   int32_t grabX = 0, grabY = 0;    // the pointer relative to the dragged window
+  bool away = false;               // the user works in another application
 };
 
 extern NullLayer L;

@@ -90,5 +90,10 @@ void SetTitle(BasilBytes title);
 void SetAppIcon(BasilBytes icon);
 void MinimizeApp();
 void SetHints(int32_t color, int32_t pause, int32_t shortPause, int32_t hidePause, int32_t show);
+// Whether the user works in this application (see app_active); simulated
+// input can switch the user away and back, as no other application is
+// there to take the focus offscreen.
+int32_t AppActive();
+void SetSwitchedAway(bool away);
 
 }  // namespace basil::qtl

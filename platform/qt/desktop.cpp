@@ -95,6 +95,25 @@ void SetAppIcon(BasilBytes icon) {
   QApplication::setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
 }
 
+namespace {
+bool g_switchedAway = false;  // by simulated input
+}  // namespace
+
+void SetSwitchedAway(bool away) { g_switchedAway = away; }
+
+// Qt keeps the state from the window system's focus: active while one of
+// the application's windows is the desktop's active window. An application
+// that shows no window has nothing the user could have left.
+int32_t AppActive() {
+  if (g_switchedAway) return 0;
+  if (!S().started) return 1;
+  bool shown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) shown = true;
+  if (!shown) return 1;
+  return QGuiApplication::applicationState() == Qt::ApplicationActive ? 1 : 0;
+}
+
 void MinimizeApp() {
   if (!EnsureStarted()) return;
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -103,6 +103,7 @@ const BasilGui kTable = {
             .set_app_icon = kEntry<SetAppIcon>,
             .minimize_app = kEntry<MinimizeApp>,
             .set_hints = kEntry<SetHints>,
+            .app_active = kEntry<AppActive>,
         },
 };
 

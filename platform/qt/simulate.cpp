@@ -169,6 +169,11 @@ void Close(Object& object) {
 }  // namespace
 
 void Simulate(BasilHandle h, const BasilInput* input) {
+  // Switching applications concerns no window of this one.
+  if (input && (input->kind == BASIL_IN_DEACTIVATE || input->kind == BASIL_IN_ACTIVATE)) {
+    SetSwitchedAway(input->kind == BASIL_IN_DEACTIVATE);
+    return;
+  }
   Object* object = Find(h);
   if (!input || !object || !EnsureStarted()) return;
   S().stopping = false;

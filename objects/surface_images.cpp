@@ -8,6 +8,8 @@
 // surface's index. Before any is attached, the list uses the surface in
 // slot 0 when there is one; with none there, the member is an error.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/error.h"
@@ -19,6 +21,7 @@
 #include "objects/picture_collection.h"
 #include "objects/registry.h"
 #include "objects/streams.h"
+#include "platform/bmp.h"
 #include "platform/colours.h"
 
 namespace basil {
@@ -66,13 +69,25 @@ DrawSurface& Target(MemberCall& c) {
   Fail("Draw surface %d does not exist", index);
 }
 
+// Bitmaps, the pictures collections hold, are read by the engine itself,
+// so that every bit depth and run-length encoding reads the same on every
+// window layer; other picture files go to the layer.
+void DecodeItemPicture(Runtime& rt, std::string_view bytes, Picture& into) {
+  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return DecodePicture(rt, bytes, into);
+  std::vector<uint32_t> pixels;
+  int32_t w = 0, h = 0;
+  const std::string why = ReadBmp(bytes, pixels, &w, &h);
+  if (!why.empty()) Fail("Bitmap image is not valid (%s)", why.c_str());
+  into.Assign(pixels.data(), w, h, w);
+}
+
 SurfaceImage ImageOf(Runtime& rt, const CollectionItem& item) {
   SurfaceImage image;
   image.patternWidth = item.patternWidth, image.patternHeight = item.patternHeight;
   image.skipWidth = item.skipWidth, image.skipHeight = item.skipHeight;
   if (item.picture.empty()) return image;
   Picture decoded;
-  DecodePicture(rt, item.picture, decoded);
+  DecodeItemPicture(rt, item.picture, decoded);
   image.width = decoded.Width(), image.height = decoded.Height();
   const PixelView v = decoded.View();
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);

@@ -64,27 +64,6 @@ std::string EncodeBmp(const uint32_t* pixels, int32_t width, int32_t height, int
   return out;
 }
 
-bool DecodeBmp(std::string_view data, std::vector<uint32_t>& pixels, int32_t* width, int32_t* height) {
-  if (data.size() < kHeaders || data[0] != 'B' || data[1] != 'M') return false;
-  const uint32_t offset = Get32(data, 10);
-  const int32_t w = static_cast<int32_t>(Get32(data, 18)), rawHeight = static_cast<int32_t>(Get32(data, 22));
-  const uint16_t bits = Get16(data, 28);
-  if (rawHeight == INT32_MIN) return false;
-  const int32_t h = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (Get32(data, 30) != 0 || (bits != 24 && bits != 32) || w < 0 || w > 65536 || h > 65536) return false;
-  const size_t stride = (static_cast<size_t>(w) * bits / 8 + 3) & ~size_t{3};
-  if (offset > data.size() || stride * static_cast<size_t>(h) > data.size() - offset) return false;
-  pixels.assign(static_cast<size_t>(w) * h, 0);
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t row = rawHeight < 0 ? y : h - 1 - y;
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + offset + stride * row;
-    for (int32_t x = 0; x < w; ++x, p += bits / 8)
-      pixels[static_cast<size_t>(y) * w + x] = p[0] | p[1] << 8 | p[2] << 16;
-  }
-  *width = w, *height = h;
-  return true;
-}
-
 std::string EncodeIco(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int64_t transparent) {
   const uint32_t maskRow = ((static_cast<uint32_t>(width) + 31) / 32) * 4;
   const uint32_t xorBytes = static_cast<uint32_t>(width) * height * 4, andBytes = maskRow * height;

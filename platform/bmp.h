@@ -14,7 +14,14 @@ namespace basil {
 // them.
 std::string EncodeBmp(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int bits);
 
-// Decodes an uncompressed 24- or 32-bit BMP file; false for anything else.
+// Decodes a BMP file into 0x00RRGGBB rows, top first: 1, 4 and 8 bits a
+// pixel through the colour table, 16, 24 and 32 bits, bit fields, and the
+// run-length encodings RLE8 and RLE4. Returns "" on success, else what is
+// wrong with the file (nothing is read or written outside the bytes and the
+// picture). An index beyond the colour table is black; what a run-length
+// picture's runs never reach has colour 0 of the table.
+std::string ReadBmp(std::string_view file, std::vector<uint32_t>& pixels, int32_t* width, int32_t* height);
+// ReadBmp, true on success.
 bool DecodeBmp(std::string_view file, std::vector<uint32_t>& pixels, int32_t* width, int32_t* height);
 
 // An icon file (ICO) of one 32-bit image: pixels equal to `transparent`

@@ -84,7 +84,16 @@ class Windows(unittest.TestCase):
     def test_sprites_frame_matches_the_stored_picture(self):
         # The sprites demo's last frame of its first round: patterns of an
         # image list drawn on a draw surface by a frame timer, then flipped.
-        self.shot_matches("examples/sprites.basm", "wait 5000\nshot form 0 sprites.png\nclose form 0\n", "sprites.png")
+        self.shot_matches("examples/sprites.basm", "wait 5000\nshot form 0 sprites.png\nclose form 0\n", "sprites.png",
+                          TMPDIR=self.tmp)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "basil-sprites-key.wav")), "the sound's file is left behind")
+
+    def test_sprites_demo_plays_its_sound_on_a_key(self):
+        # Driven by its own input: a round, a key that plays the blip (on a
+        # machine without a sound device, silently) and starts a second
+        # round, then the close button.
+        self.run_offscreen("examples/sprites.basm", TMPDIR=self.tmp,
+                           BASIL_INPUT_SCRIPT=os.path.join(SOURCE, "examples", "sprites.input"))
 
     def test_cube_frame_matches_the_stored_picture(self):
         # The cube demo's last frame of its first turn: a mesh built from

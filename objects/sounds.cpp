@@ -108,6 +108,10 @@ void LoadFile(MemberCall& c) {
   const std::string name(std::string_view(c.Text(0)));
   s.stream.reset();
   if (!HasForm(s)) Fail("Form not found");
+  // Every load first makes, for the form, the output the sounds mix into:
+  // a sound device that will not make it is an error; a machine without
+  // any sound device plays silently.
+  if (audio::OpenOutput() == audio::OutputState::kRefused) Fail("Primary Buffer cannot be made");
   s.stream = std::make_unique<AudioStream>();
   audio::Voice& voice = s.stream->voice;
   std::string error;

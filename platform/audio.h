@@ -49,6 +49,16 @@ void CloseAudio();
 // True when an output device is open or could be opened now.
 bool AudioAvailable();
 
+// How the output stands after an attempt to open it: open; no device at all
+// (the machine without sound, which runs on silently); or a device that was
+// found but refused to make the output that mixes into it.
+enum class OutputState { kOpen, kNone, kRefused };
+// Opens the output unless it is open. A device that refused is tried again
+// at each call; a search that found no device is not repeated until
+// CloseAudio. The sound statements never need this: they stay silent
+// whatever the reason.
+OutputState OpenOutput();
+
 // One sound of a streaming sound object: decoded data with its own playback
 // settings. Works without an output device too (it is then silent and never
 // playing). Byte positions and sizes count in the frames of the source data

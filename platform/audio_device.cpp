@@ -20,6 +20,7 @@ struct Device {
   ALCcontext* context = nullptr;
   Output output;
   bool searched = false;  // an open was tried since the last close
+  bool refused = false;   // that try found a device that would not mix for us
   bool exit_hook = false;
   std::vector<Track*> tracks;  // those holding a source
 };
@@ -56,23 +57,36 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-bool Open(Device& d) {
-  if (!OpenAl()) return false;  // no OpenAL: as without a sound card
+// Opens the default device and makes the context that mixes into it. No
+// device (or no OpenAL) is the machine without sound; a device whose
+// context cannot be made is a device that refused.
+OutputState Open(Device& d) {
+  if (!OpenAl()) return OutputState::kNone;  // no OpenAL: as without a sound card
   QuietStderr quiet;
   d.device = Al().alcOpenDevice(nullptr);
-  if (!d.device) return false;
+  if (!d.device) return OutputState::kNone;
   d.context = Al().alcCreateContext(d.device, nullptr);
   if (!d.context || !Al().alcMakeContextCurrent(d.context)) {
     if (d.context) Al().alcDestroyContext(d.context);
     Al().alcCloseDevice(d.device);
     d.device = nullptr;
     d.context = nullptr;
-    return false;
+    return OutputState::kRefused;
   }
   ALCint rate = 0;
   Al().alcGetIntegerv(d.device, ALC_FREQUENCY, 1, &rate);
   d.output.rate = rate > 0 ? rate : 44100;
-  return true;
+  return OutputState::kOpen;
+}
+
+void Search(Device& d) {
+  d.searched = true;
+  const OutputState state = Open(d);
+  d.refused = state == OutputState::kRefused;
+  if (state == OutputState::kOpen && !d.exit_hook) {
+    d.exit_hook = true;
+    std::atexit(CloseAudio);  // a program's sounds end with it
+  }
 }
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -81,19 +95,21 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 const Output* UseOutput() {
   Device& d = TheDevice();
-  if (!d.context && !d.searched) {
-    d.searched = true;
-    if (Open(d) && !d.exit_hook) {
-      d.exit_hook = true;
-      std::atexit(CloseAudio);  // a program's sounds end with it
-    }
-  }
+  if (!d.context && !d.searched) Search(d);
   return d.context ? &d.output : nullptr;
+}
+
+OutputState OpenOutput() {
+  Device& d = TheDevice();
+  if (!d.context && (!d.searched || d.refused)) Search(d);
+  if (d.context) return OutputState::kOpen;
+  return d.refused ? OutputState::kRefused : OutputState::kNone;
 }
 
 void CloseAudio() {
   Device& d = TheDevice();
   d.searched = false;
+  d.refused = false;
   if (!d.context) return;
   while (!d.tracks.empty()) d.tracks.back()->Release();
   Al().alcMakeContextCurrent(nullptr);

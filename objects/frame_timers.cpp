@@ -49,11 +49,18 @@ struct FrameTimer : Object {
   int32_t counted = 0;
   Clock::time_point since{};
 
-  bool EveryTurn() const { return enabled && interval == 0 && tag != 0 && !Paused(); }
+  bool EveryTurn() { return enabled && interval == 0 && tag != 0 && !Paused(); }
 
   // An active-only timer rests while the user works in another
-  // application: no ticks, and none made up afterwards.
-  bool Paused() const { return activeOnly && !AppActive(); }
+  // application: no ticks, and none made up afterwards. The frame rate is
+  // measured again from the first tick after the rest, so the rest does
+  // not count as slow frames.
+  bool Paused() {
+    if (!activeOnly || AppActive()) return false;
+    counted = 0;
+    since = {};
+    return true;
+  }
 
   void Tick(Runtime& rt) {
     if (ticking || !enabled || tag == 0 || Paused()) return;

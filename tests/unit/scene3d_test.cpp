@@ -211,6 +211,47 @@ TEST_F(Rendering, FogTurnsFarFacesToTheFogColour) {
   EXPECT_EQ(c.At(30, 30), 0xFF0000u);
 }
 
+// The renderer keeps a mesh's triangles between frames: every kind of edit
+// still shows in the next frame.
+TEST_F(Rendering, EditedFacesShowInTheNextFrame) {
+  stage.scene->background = 0x000000;
+  auto cube = Cube({1, 1, 1, 1});
+  cube->quality = 0x80;
+  AddFrame(cube);
+  Canvas c(100, 100);
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0xFFFFFFu);
+  cube->SetColour({1, 0, 0, 1});
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0xFF0000u);
+  cube->Translate({3, 3, 0});
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0u);
+  EXPECT_EQ(c.At(80, 20), 0xFF0000u);
+  cube->faces[0]->positions.pop_back();  // the front face becomes a triangle
+  cube->faces[0]->positions.pop_back();  // and then too few corners to draw
+  Render(c);
+  EXPECT_EQ(c.At(80, 20), 0xFF0000u);  // the back face, behind it, shows through
+  auto texture = std::make_shared<Texture>();
+  texture->width = texture->height = 1;
+  texture->pixels = {0x00FF00};
+  cube->faces[1]->texture = texture;
+  cube->faces[1]->colour = {1, 1, 1, 1};  // the texture's colour times the face's
+  cube->faces[1]->u = {0, 0, 0, 0};
+  cube->faces[1]->v = {0, 0, 0, 0};
+  Render(c);
+  EXPECT_EQ(c.At(80, 20), 0x00FF00u);
+  // A new builder in the old one's place draws its own faces.
+  stage.scene->children.back()->visuals.clear();
+  cube.reset();
+  auto other = Cube({0, 0, 1, 1});
+  other->quality = 0x80;
+  AddFrame(other);
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0x0000FFu);
+  EXPECT_EQ(c.At(80, 20), 0u);
+}
+
 TEST_F(Rendering, FiveThousandTrianglesIn640x480) {
   auto b = std::make_shared<MeshBuilder>();
   // A 50 x 50 grid of quads: 5,000 triangles.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/gl_api.h"
+#include "objects/scene3d_lights.h"
 #include "platform/gl_meshes.h"
 
 namespace basil::render3d {
@@ -130,6 +131,9 @@ struct Context {
   Gl& g;
   const Stage& stage;
   Mat4 view;
+  std::vector<PlacedLight> lights;  // the scene's, ambient ones aside
+  std::vector<size_t> lit;          // those the OpenGL lights hold now
+  bool litSet = false;
 };
 
 void DrawFaces(Context& c, const std::shared_ptr<const Visual>& visual, const std::vector<const Face*>& faces,
@@ -193,7 +197,11 @@ void DrawShadow(Context& c, const Shadow& s, const Mat4& world) {
   g.glDisable(GL_BLEND);
 }
 
+void UseLightsFor(Context& c, const Frame& f, const Mat4& world);
+
 void DrawVisuals(Context& c, const Frame& f, const Mat4& world, const std::shared_ptr<Texture>& texture) {
+  if (f.visuals.empty()) return;
+  UseLightsFor(c, f, world);
   c.g.glMatrixMode(GL_MODELVIEW);
   c.g.glLoadMatrixf(Then(world, c.view).m.data());
   for (const auto& v : f.visuals) {
@@ -230,49 +238,66 @@ void DrawScene(Context& c) {
   }
 }
 
-void SetLights(Context& c) {
+// Fixed function has eight lights at a time.
+constexpr size_t kGlLights = 8;
+
+void SetLight(Context& c, GLenum id, const PlacedLight& p) {
   Gl& g = c.g;
-  float ambient[4] = {0, 0, 0, 1};
-  int next = 0;
-  g.glMatrixMode(GL_MODELVIEW);
-  std::vector<std::pair<const Frame*, Mat4>> stack{{c.stage.scene.get(), c.stage.scene->local}};
-  while (!stack.empty()) {
-    auto [f, m] = stack.back();
-    stack.pop_back();
-    for (const auto& l : f->lights) {
-      if (l->type == kAmbient) {
-        ambient[0] += l->colour.r, ambient[1] += l->colour.g, ambient[2] += l->colour.b;
-        continue;
-      }
-      if (next == 8) continue;  // fixed function has eight lights
-      const GLenum id = GL_LIGHT0 + next++;
-      g.glLoadMatrixf(Then(m, c.view).m.data());
-      const float colour[4] = {l->colour.r, l->colour.g, l->colour.b, 1};
-      const float none[4] = {0, 0, 0, 1};
-      g.glLightfv(id, GL_AMBIENT, none);
-      g.glLightfv(id, GL_DIFFUSE, colour);
-      g.glLightfv(id, GL_SPECULAR, none);
-      const float directional[4] = {0, 0, -1, 0};  // shines along the frame's z axis
-      const float origin[4] = {0, 0, 0, 1};
-      g.glLightfv(id, GL_POSITION, l->type == kDirectional ? directional : origin);
-      g.glLightf(id, GL_CONSTANT_ATTENUATION, l->constant);
-      g.glLightf(id, GL_LINEAR_ATTENUATION, l->linear);
-      g.glLightf(id, GL_QUADRATIC_ATTENUATION, l->quadratic);
-      if (l->type == kSpot) {
-        const float along[3] = {0, 0, 1};
-        g.glLightfv(id, GL_SPOT_DIRECTION, along);
-        const float cutoff = std::clamp(l->penumbra * 0.5f * 180 / 3.14159265f, 0.0f, 90.0f);
-        g.glLightf(id, GL_SPOT_CUTOFF, cutoff);
-        g.glLightf(id, GL_SPOT_EXPONENT, l->umbra < l->penumbra ? 2 : 0);
-      } else {
-        g.glLightf(id, GL_SPOT_CUTOFF, 180);
-      }
-      g.glEnable(id);
-    }
-    for (auto& child : f->children) stack.push_back({child.get(), Then(child->local, m)});
+  const Light* l = p.light;
+  g.glLoadMatrixf(Then(p.world, c.view).m.data());
+  const float colour[4] = {l->colour.r, l->colour.g, l->colour.b, 1};
+  const float none[4] = {0, 0, 0, 1};
+  g.glLightfv(id, GL_AMBIENT, none);
+  g.glLightfv(id, GL_DIFFUSE, colour);
+  g.glLightfv(id, GL_SPECULAR, none);
+  const float directional[4] = {0, 0, -1, 0};  // shines along the frame's z axis
+  const float origin[4] = {0, 0, 0, 1};
+  g.glLightfv(id, GL_POSITION, l->type == kDirectional ? directional : origin);
+  g.glLightf(id, GL_CONSTANT_ATTENUATION, l->constant);
+  g.glLightf(id, GL_LINEAR_ATTENUATION, l->linear);
+  g.glLightf(id, GL_QUADRATIC_ATTENUATION, l->quadratic);
+  if (l->type == kSpot) {
+    const float along[3] = {0, 0, 1};
+    g.glLightfv(id, GL_SPOT_DIRECTION, along);
+    const float cutoff = std::clamp(l->penumbra * 0.5f * 180 / 3.14159265f, 0.0f, 90.0f);
+    g.glLightf(id, GL_SPOT_CUTOFF, cutoff);
+    g.glLightf(id, GL_SPOT_EXPONENT, l->umbra < l->penumbra ? 2 : 0);
+  } else {
+    g.glLightf(id, GL_SPOT_CUTOFF, 180);
   }
-  for (int i = next; i < 8; ++i) g.glDisable(GL_LIGHT0 + i);
-  g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  g.glEnable(id);
+}
+
+// The scene's lights, placed once a frame; the ambient ones light
+// everything through the light model.
+void PlaceSceneLights(Context& c) {
+  Colour ambient;
+  c.lights = PlaceLights(*c.stage.scene, ambient);
+  const float colour[4] = {ambient.r, ambient.g, ambient.b, 1};
+  c.g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
+}
+
+// Fixed function knows neither a light's range nor more than eight
+// lights, so each frame's visuals get the lights that reach them (at
+// most eight, the brightest there). Lights are set again only when that
+// choice differs from the last frame's.
+void UseLightsFor(Context& c, const Frame& f, const Mat4& world) {
+  const bool allReach = c.lights.size() <= kGlLights &&
+                        std::all_of(c.lights.begin(), c.lights.end(),
+                                    [](const PlacedLight& p) { return p.light->type == kDirectional; });
+  std::vector<size_t> chosen;
+  Sphere bounds;
+  if (allReach) {
+    for (size_t i = 0; i < c.lights.size(); ++i) chosen.push_back(i);
+  } else if (VisualBounds(f, world, bounds)) {
+    chosen = LightsFor(c.lights, bounds, kGlLights);
+  }
+  if (c.litSet && chosen == c.lit) return;
+  c.g.glMatrixMode(GL_MODELVIEW);
+  for (size_t i = 0; i < chosen.size(); ++i) SetLight(c, GL_LIGHT0 + static_cast<GLenum>(i), c.lights[chosen[i]]);
+  for (size_t i = chosen.size(); i < kGlLights; ++i) c.g.glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+  c.lit = std::move(chosen);
+  c.litSet = true;
 }
 
 void SetFog(Gl& g, const Fog& fog) {
@@ -381,7 +406,7 @@ bool Render(const Stage& stage, PixelView target, std::string* error) {
   g.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g.glPointSize(1);
-  SetLights(c);
+  PlaceSceneLights(c);
   SetFog(g, stage.scene->fog);
   g.glEnableClientState(GL_VERTEX_ARRAY);
   g.glEnableClientState(GL_NORMAL_ARRAY);

@@ -1,4 +1,7 @@
 // The fixed-function OpenGL renderer of 3-D stages (platform/render3d.h).
+// Meshes draw from buffers kept between frames (platform/gl_meshes.cpp);
+// each frame's visuals get the lights that reach them
+// (objects/scene3d_lights.h).
 //
 // Every entry point comes from libEGL, opened on first use: EGL's own
 // functions through dlsym, OpenGL's through eglGetProcAddress (Mesa
@@ -14,8 +17,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/gl_api.h"
 #include "objects/scene3d_lights.h"
+#include "platform/gl_api.h"
 #include "platform/gl_meshes.h"
 
 namespace basil::render3d {

@@ -400,7 +400,7 @@ bool Render(const Stage& stage, PixelView target, std::string* error) {
   g.glDisable(GL_CULL_FACE);
   g.glDisable(GL_FOG);
   DrawBackground(g, stage);
-  Context c{g, stage, {}};
+  Context c{g, stage, {}, {}, {}, false};
   SetCamera(c, w, h);
   g.glEnable(GL_DEPTH_TEST);
   g.glDepthMask(GL_TRUE);

@@ -202,10 +202,30 @@ void Frame::SetVelocity(const Frame* ref, Vec3 v, bool withRotation) {
 }
 
 void Frame::LookAt(const Frame& target, const Frame* ref, int32_t constraint) {
-  const Vec3 dir = target.Position(nullptr) - Position(nullptr);
-  if (Length(dir) == 0) return;
-  const Vec3 up = TransformDirection({0, 1, 0}, WorldOf(ref));
-  SetOrientation(nullptr, dir, up);
+  Vec3 dir = target.Position(ref) - Position(ref);
+  // The constraint names the reference's axis the frame may not turn
+  // about: z (no roll: y stays as near the reference's y as it can), y
+  // (no turning sideways: x stays the reference's x, the frame only tilts
+  // up or down) or x (no tilting: y stays the reference's y, the frame only
+  // turns sideways). Another value is no constraint the frame knows.
+  switch (constraint) {
+    case kConstrainZ:
+      if (!(Length(dir) > 0)) return;
+      return SetOrientation(ref, dir, {0, 1, 0});
+    case kConstrainY: {
+      dir.x = 0;
+      if (!(Length(dir) > 0)) return;
+      const Vec3 x{1, 0, 0}, z = Normalised(dir);
+      return SetOrientation(ref, z, Cross(z, x));
+    }
+    case kConstrainX: {
+      dir.y = 0;
+      if (!(Length(dir) > 0)) return;
+      return SetOrientation(ref, dir, {0, 1, 0});
+    }
+    default:
+      return;
+  }
 }
 
 void Frame::AddScale(int32_t combine, Vec3 s) {

@@ -96,6 +96,9 @@ struct Shadow : Visual {
 
 struct Frame;
 
+// The axis LookAt may not turn the frame about (of the reference frame).
+enum LookAtConstraint : int32_t { kConstrainZ = 0, kConstrainY = 1, kConstrainX = 2 };
+
 enum WrapType : int32_t { kFlat = 0, kCylinder = 1, kSphere = 2, kChrome = 3 };
 
 struct Wrap : Node {

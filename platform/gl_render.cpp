@@ -1,4 +1,7 @@
 // The fixed-function OpenGL renderer of 3-D stages (platform/render3d.h).
+// Meshes draw from buffers kept between frames (platform/gl_meshes.cpp);
+// each frame's visuals get the lights that reach them
+// (objects/scene3d_lights.h).
 //
 // Every entry point comes from libEGL, opened on first use: EGL's own
 // functions through dlsym, OpenGL's through eglGetProcAddress (Mesa
@@ -6,57 +9,37 @@
 #include "platform/render3d.h"
 
 #if BASIL_HAVE_GL3D
-#define GL_GLEXT_PROTOTYPES 1
-#define EGL_EGLEXT_PROTOTYPES 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
+#include "objects/scene3d_lights.h"
+#include "platform/gl_api.h"
+#include "platform/gl_meshes.h"
+
 namespace basil::render3d {
 namespace {
 
 using namespace scene;
 
-#define BASIL_EGL_ENTRIES(X)                                                                       \
-  X(eglGetProcAddress) X(eglGetPlatformDisplay) X(eglInitialize) X(eglChooseConfig) X(eglBindAPI) \
-  X(eglCreateContext) X(eglMakeCurrent) X(eglGetError)
-
-#define BASIL_GL_ENTRIES(X)                                                                         \
-  X(glViewport) X(glClearColor) X(glClear) X(glEnable) X(glDisable) X(glMatrixMode) X(glLoadMatrixf) \
-  X(glLoadIdentity) X(glFrustum) X(glOrtho) X(glScalef) X(glLightfv) X(glLightf) X(glLightModelfv)   \
-  X(glLightModeli) X(glColorMaterial) X(glShadeModel) X(glPolygonMode) X(glFogi) X(glFogf)           \
-  X(glFogfv) X(glEnableClientState) X(glDisableClientState) X(glVertexPointer) X(glNormalPointer)    \
-  X(glColorPointer) X(glTexCoordPointer) X(glDrawArrays) X(glGenTextures) X(glDeleteTextures)        \
-  X(glBindTexture) X(glTexImage2D) X(glTexParameteri) X(glTexEnvi) X(glPixelStorei) X(glReadPixels)  \
-  X(glGenFramebuffers) X(glBindFramebuffer) X(glFramebufferRenderbuffer) X(glGenRenderbuffers)       \
-  X(glBindRenderbuffer) X(glRenderbufferStorage) X(glDeleteRenderbuffers)                            \
-  X(glCheckFramebufferStatus) X(glBlendFunc) X(glDepthMask) X(glPolygonOffset) X(glColor4f)          \
-  X(glBegin) X(glEnd) X(glVertex2f) X(glTexCoord2f) X(glPointSize) X(glMaterialfv) X(glGetString)
-
-struct Gl {
-#define BASIL_DECLARE(name) decltype(&::name) name = nullptr;
-  BASIL_EGL_ENTRIES(BASIL_DECLARE)
-  BASIL_GL_ENTRIES(BASIL_DECLARE)
-#undef BASIL_DECLARE
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLContext context = EGL_NO_CONTEXT;
-  GLuint fbo = 0, colour = 0, depth = 0;
-  int width = 0, height = 0;
-  struct CachedTexture {
-    std::weak_ptr<const Texture> owner;
-    GLuint id;
-  };
-  std::map<const Texture*, CachedTexture> textures;
-};
+// The software renderer allocates its bins and vertex buffers anew every
+// frame, a few megabytes freed again at the end of it. With the allocator's
+// default thresholds, which follow the largest block freed, that memory
+// goes back to the system after each frame and comes back page fault by
+// page fault on the next: over half of a large scene's frame. Keeping up
+// to 64 MiB of freed memory (and serving blocks under 32 MiB from it)
+// makes a frame reuse the last one's pages.
+void KeepFrameMemory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 bool Open(Gl& g, std::string& why) {
+  KeepFrameMemory();
   void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
   if (!egl) return why = "libEGL.so.1 cannot be opened", false;
   bool ok = true;
@@ -114,25 +97,6 @@ bool Framebuffer(Gl& g, int w, int h) {
   return g.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-GLuint TextureId(Gl& g, const std::shared_ptr<Texture>& t, int quality) {
-  if (!t || t->Empty()) return 0;
-  auto it = g.textures.find(t.get());
-  if (it != g.textures.end() && it->second.owner.lock() == t) return it->second.id;
-  GLuint id = it != g.textures.end() ? it->second.id : 0;
-  if (!id) g.glGenTextures(1, &id);
-  g.glBindTexture(GL_TEXTURE_2D, id);
-  g.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  g.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
-  const GLint filter = quality == 0 ? GL_NEAREST : GL_LINEAR;
-  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  g.textures[t.get()] = {t, id};
-  return id;
-}
-
 // Textures whose owners are gone give their memory back.
 void DropStaleTextures(Gl& g) {
   for (auto it = g.textures.begin(); it != g.textures.end();)
@@ -150,17 +114,6 @@ struct Batch {
     uv.insert(uv.end(), {u, v});
   }
 };
-
-void AddFace(Batch& b, const Face& f, bool smooth) {
-  const size_t n = f.positions.size();
-  if (n < 3) return;
-  const Vec3 faceNormal = f.Normal();
-  auto vertex = [&](size_t i) {
-    const Vec3 normal = smooth && i < f.normals.size() ? f.normals[i] : faceNormal;
-    b.Vertex(f.positions[i], normal, f.colour, i < f.u.size() ? f.u[i] : 0, i < f.v.size() ? f.v[i] : 0);
-  };
-  for (size_t i = 1; i + 1 < n; ++i) vertex(0), vertex(i), vertex(i + 1);
-}
 
 void Draw(Gl& g, const Batch& b, GLuint texture) {
   if (b.xyz.empty()) return;
@@ -181,10 +134,13 @@ struct Context {
   Gl& g;
   const Stage& stage;
   Mat4 view;
+  std::vector<PlacedLight> lights;  // the scene's, ambient ones aside
+  std::vector<size_t> lit;          // those the OpenGL lights hold now
+  bool litSet = false;
 };
 
-void DrawFaces(Context& c, const std::vector<const Face*>& faces, const std::shared_ptr<Texture>& defaultTexture,
-               int32_t quality) {
+void DrawFaces(Context& c, const std::shared_ptr<const Visual>& visual, const std::vector<const Face*>& faces,
+               const std::shared_ptr<Texture>& defaultTexture, int32_t quality) {
   Gl& g = c.g;
   const bool smooth = (quality & 7) != 0;
   g.glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
@@ -192,14 +148,7 @@ void DrawFaces(Context& c, const std::vector<const Face*>& faces, const std::sha
   else g.glDisable(GL_LIGHTING);
   const int fill = quality & 0x1C0;
   g.glPolygonMode(GL_FRONT_AND_BACK, fill == 0 ? GL_POINT : fill == 0x40 ? GL_LINE : GL_FILL);
-  std::map<const Texture*, std::pair<std::shared_ptr<Texture>, Batch>> batches;
-  for (const Face* f : faces) {
-    const auto& t = f->texture ? f->texture : defaultTexture;
-    auto& slot = batches[t.get()];
-    slot.first = t;
-    AddFace(slot.second, *f, smooth);
-  }
-  for (auto& [key, slot] : batches) Draw(g, slot.second, TextureId(g, slot.first, c.stage.textureQuality));
+  DrawMeshFaces(g, visual, faces, defaultTexture, smooth, c.stage.textureQuality);
 }
 
 // The builder's faces pressed onto the shadow's plane along the light's
@@ -251,18 +200,22 @@ void DrawShadow(Context& c, const Shadow& s, const Mat4& world) {
   g.glDisable(GL_BLEND);
 }
 
+void UseLightsFor(Context& c, const Frame& f, const Mat4& world);
+
 void DrawVisuals(Context& c, const Frame& f, const Mat4& world, const std::shared_ptr<Texture>& texture) {
+  if (f.visuals.empty()) return;
+  UseLightsFor(c, f, world);
   c.g.glMatrixMode(GL_MODELVIEW);
   c.g.glLoadMatrixf(Then(world, c.view).m.data());
   for (const auto& v : f.visuals) {
     if (auto* b = dynamic_cast<const MeshBuilder*>(v.get())) {
       std::vector<const Face*> faces;
       for (auto& face : b->faces) faces.push_back(face.get());
-      DrawFaces(c, faces, b->texture ? b->texture : texture, b->quality);
+      DrawFaces(c, v, faces, b->texture ? b->texture : texture, b->quality);
     } else if (auto* m = dynamic_cast<const Mesh*>(v.get())) {
       std::vector<const Face*> faces;
       for (auto& face : m->faces) faces.push_back(&face);
-      DrawFaces(c, faces, m->texture ? m->texture : texture, 0x89);
+      DrawFaces(c, v, faces, m->texture ? m->texture : texture, 0x89);
     } else if (auto* s = dynamic_cast<const Shadow*>(v.get())) {
       DrawShadow(c, *s, world);
     }
@@ -288,49 +241,66 @@ void DrawScene(Context& c) {
   }
 }
 
-void SetLights(Context& c) {
+// Fixed function has eight lights at a time.
+constexpr size_t kGlLights = 8;
+
+void SetLight(Context& c, GLenum id, const PlacedLight& p) {
   Gl& g = c.g;
-  float ambient[4] = {0, 0, 0, 1};
-  int next = 0;
-  g.glMatrixMode(GL_MODELVIEW);
-  std::vector<std::pair<const Frame*, Mat4>> stack{{c.stage.scene.get(), c.stage.scene->local}};
-  while (!stack.empty()) {
-    auto [f, m] = stack.back();
-    stack.pop_back();
-    for (const auto& l : f->lights) {
-      if (l->type == kAmbient) {
-        ambient[0] += l->colour.r, ambient[1] += l->colour.g, ambient[2] += l->colour.b;
-        continue;
-      }
-      if (next == 8) continue;  // fixed function has eight lights
-      const GLenum id = GL_LIGHT0 + next++;
-      g.glLoadMatrixf(Then(m, c.view).m.data());
-      const float colour[4] = {l->colour.r, l->colour.g, l->colour.b, 1};
-      const float none[4] = {0, 0, 0, 1};
-      g.glLightfv(id, GL_AMBIENT, none);
-      g.glLightfv(id, GL_DIFFUSE, colour);
-      g.glLightfv(id, GL_SPECULAR, none);
-      const float directional[4] = {0, 0, -1, 0};  // shines along the frame's z axis
-      const float origin[4] = {0, 0, 0, 1};
-      g.glLightfv(id, GL_POSITION, l->type == kDirectional ? directional : origin);
-      g.glLightf(id, GL_CONSTANT_ATTENUATION, l->constant);
-      g.glLightf(id, GL_LINEAR_ATTENUATION, l->linear);
-      g.glLightf(id, GL_QUADRATIC_ATTENUATION, l->quadratic);
-      if (l->type == kSpot) {
-        const float along[3] = {0, 0, 1};
-        g.glLightfv(id, GL_SPOT_DIRECTION, along);
-        const float cutoff = std::clamp(l->penumbra * 0.5f * 180 / 3.14159265f, 0.0f, 90.0f);
-        g.glLightf(id, GL_SPOT_CUTOFF, cutoff);
-        g.glLightf(id, GL_SPOT_EXPONENT, l->umbra < l->penumbra ? 2 : 0);
-      } else {
-        g.glLightf(id, GL_SPOT_CUTOFF, 180);
-      }
-      g.glEnable(id);
-    }
-    for (auto& child : f->children) stack.push_back({child.get(), Then(child->local, m)});
+  const Light* l = p.light;
+  g.glLoadMatrixf(Then(p.world, c.view).m.data());
+  const float colour[4] = {l->colour.r, l->colour.g, l->colour.b, 1};
+  const float none[4] = {0, 0, 0, 1};
+  g.glLightfv(id, GL_AMBIENT, none);
+  g.glLightfv(id, GL_DIFFUSE, colour);
+  g.glLightfv(id, GL_SPECULAR, none);
+  const float directional[4] = {0, 0, -1, 0};  // shines along the frame's z axis
+  const float origin[4] = {0, 0, 0, 1};
+  g.glLightfv(id, GL_POSITION, l->type == kDirectional ? directional : origin);
+  g.glLightf(id, GL_CONSTANT_ATTENUATION, l->constant);
+  g.glLightf(id, GL_LINEAR_ATTENUATION, l->linear);
+  g.glLightf(id, GL_QUADRATIC_ATTENUATION, l->quadratic);
+  if (l->type == kSpot) {
+    const float along[3] = {0, 0, 1};
+    g.glLightfv(id, GL_SPOT_DIRECTION, along);
+    const float cutoff = std::clamp(l->penumbra * 0.5f * 180 / 3.14159265f, 0.0f, 90.0f);
+    g.glLightf(id, GL_SPOT_CUTOFF, cutoff);
+    g.glLightf(id, GL_SPOT_EXPONENT, l->umbra < l->penumbra ? 2 : 0);
+  } else {
+    g.glLightf(id, GL_SPOT_CUTOFF, 180);
   }
-  for (int i = next; i < 8; ++i) g.glDisable(GL_LIGHT0 + i);
-  g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  g.glEnable(id);
+}
+
+// The scene's lights, placed once a frame; the ambient ones light
+// everything through the light model.
+void PlaceSceneLights(Context& c) {
+  Colour ambient;
+  c.lights = PlaceLights(*c.stage.scene, ambient);
+  const float colour[4] = {ambient.r, ambient.g, ambient.b, 1};
+  c.g.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
+}
+
+// Fixed function knows neither a light's range nor more than eight
+// lights, so each frame's visuals get the lights that reach them (at
+// most eight, the brightest there). Lights are set again only when that
+// choice differs from the last frame's.
+void UseLightsFor(Context& c, const Frame& f, const Mat4& world) {
+  const bool allReach = c.lights.size() <= kGlLights &&
+                        std::all_of(c.lights.begin(), c.lights.end(),
+                                    [](const PlacedLight& p) { return p.light->type == kDirectional; });
+  std::vector<size_t> chosen;
+  Sphere bounds;
+  if (allReach) {
+    for (size_t i = 0; i < c.lights.size(); ++i) chosen.push_back(i);
+  } else if (VisualBounds(f, world, bounds)) {
+    chosen = LightsFor(c.lights, bounds, kGlLights);
+  }
+  if (c.litSet && chosen == c.lit) return;
+  c.g.glMatrixMode(GL_MODELVIEW);
+  for (size_t i = 0; i < chosen.size(); ++i) SetLight(c, GL_LIGHT0 + static_cast<GLenum>(i), c.lights[chosen[i]]);
+  for (size_t i = chosen.size(); i < kGlLights; ++i) c.g.glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+  c.lit = std::move(chosen);
+  c.litSet = true;
 }
 
 void SetFog(Gl& g, const Fog& fog) {
@@ -393,6 +363,25 @@ void SetCamera(Context& c, int w, int h) {
 
 }  // namespace
 
+GLuint TextureId(Gl& g, const std::shared_ptr<Texture>& t, int quality) {
+  if (!t || t->Empty()) return 0;
+  auto it = g.textures.find(t.get());
+  if (it != g.textures.end() && it->second.owner.lock() == t) return it->second.id;
+  GLuint id = it != g.textures.end() ? it->second.id : 0;
+  if (!id) g.glGenTextures(1, &id);
+  g.glBindTexture(GL_TEXTURE_2D, id);
+  g.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  g.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
+  const GLint filter = quality == 0 ? GL_NEAREST : GL_LINEAR;
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  g.textures[t.get()] = {t, id};
+  return id;
+}
+
 bool Available() { return Library(nullptr) != nullptr; }
 
 bool Render(const Stage& stage, PixelView target, std::string* error) {
@@ -406,11 +395,12 @@ bool Render(const Stage& stage, PixelView target, std::string* error) {
     return false;
   }
   DropStaleTextures(g);
+  DropStaleMeshes(g);
   g.glViewport(0, 0, w, h);
   g.glDisable(GL_CULL_FACE);
   g.glDisable(GL_FOG);
   DrawBackground(g, stage);
-  Context c{g, stage, {}};
+  Context c{g, stage, {}, {}, {}, false};
   SetCamera(c, w, h);
   g.glEnable(GL_DEPTH_TEST);
   g.glDepthMask(GL_TRUE);
@@ -419,7 +409,7 @@ bool Render(const Stage& stage, PixelView target, std::string* error) {
   g.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   g.glPointSize(1);
-  SetLights(c);
+  PlaceSceneLights(c);
   SetFog(g, stage.scene->fog);
   g.glEnableClientState(GL_VERTEX_ARRAY);
   g.glEnableClientState(GL_NORMAL_ARRAY);

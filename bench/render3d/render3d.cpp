@@ -1,4 +1,3 @@
-#include <cmath>
 // The 3-D renderer's frame time: a lit, textured, fogged grid of N
 // triangles (the first argument, default 5,000) at 640 x 480, rendered and
 // read back into a picture F times (the second argument, default 200). It
@@ -6,6 +5,7 @@
 // "render3d unavailable" when OpenGL cannot be had.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "objects/scene3d.h"
+#include "objects/scene3d_lights.h"
 #include "platform/mesh_files.h"
 #include "platform/render3d.h"
 
@@ -89,6 +90,95 @@ TEST(SceneGraph, AnimationKeysInterpolate) {
   ExpectNear(f->Position(nullptr), {5, 0, 0});
   const float h = std::sqrt(0.5f);
   ExpectNear(f->Direction(nullptr), {h, 0, h});
+}
+
+TEST(SceneGraph, LookAtTurnsOnlyAboutTheAxesTheConstraintLeaves) {
+  const float h = std::sqrt(0.5f);
+  struct Case {
+    int32_t constraint;
+    Vec3 direction, up;
+  };
+  // The target lies up, right and ahead of the frame: (1, 1, 1) from it,
+  // or (0, 1, 1) / (1, 0, 1) once one axis is ruled out.
+  const Case cases[] = {
+      {kConstrainZ, {0.57735f, 0.57735f, 0.57735f}, {-0.408248f, 0.816497f, -0.408248f}},
+      {kConstrainY, {0, h, h}, {0, h, -h}},  // tilts up only: x stays
+      {kConstrainX, {h, 0, h}, {0, 1, 0}},   // turns sideways only: y stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constraint);
+    auto scene = std::make_shared<Frame>();
+    auto frame = std::make_shared<Frame>(), target = std::make_shared<Frame>();
+    scene->AddChild(frame);
+    scene->AddChild(target);
+    frame->SetPosition(scene.get(), {1, 1, 1});
+    target->SetPosition(scene.get(), {2, 2, 2});
+    frame->LookAt(*target, scene.get(), c.constraint);
+    ExpectNear(frame->Direction(scene.get()), c.direction);
+    ExpectNear(frame->Up(scene.get()), c.up);
+    ExpectNear(frame->Position(scene.get()), {1, 1, 1});
+  }
+  // Behind the frame with sideways turns ruled out, it tilts over the top.
+  auto scene = std::make_shared<Frame>();
+  auto frame = std::make_shared<Frame>(), target = std::make_shared<Frame>();
+  scene->AddChild(frame);
+  scene->AddChild(target);
+  target->SetPosition(scene.get(), {3, 0, -4});
+  frame->LookAt(*target, scene.get(), kConstrainY);
+  ExpectNear(frame->Direction(scene.get()), {0, 0, -1});
+  ExpectNear(frame->Up(scene.get()), {0, -1, 0});
+  // Nothing to turn towards, or no constraint the frame knows: it stays.
+  target->SetPosition(scene.get(), {0, 5, 0});
+  frame->LookAt(*target, scene.get(), kConstrainX);
+  frame->LookAt(*target, scene.get(), 7);
+  ExpectNear(frame->Direction(scene.get()), {0, 0, -1});
+}
+
+// --- Lights.
+
+TEST(SceneLights, RangeEndsALightsReach) {
+  auto scene = std::make_shared<Frame>();
+  auto near = std::make_shared<Frame>(), far = std::make_shared<Frame>();
+  scene->AddChild(near);
+  scene->AddChild(far);
+  near->SetPosition(nullptr, {0, 0, -5});
+  far->SetPosition(nullptr, {0, 0, -50});
+  auto light = [](int32_t type, float range) {
+    auto l = std::make_shared<Light>();
+    l->type = type, l->range = range;
+    return l;
+  };
+  near->lights = {light(kPoint, 10), light(kSpot, 4.5f), light(kAmbient, 1)};
+  far->lights = {light(kPoint, 10), light(kDirectional, 1), light(kParallelPoint, 1e9f), light(kPoint, NAN)};
+  Colour ambient;
+  const auto placed = PlaceLights(*scene, ambient);
+  ASSERT_EQ(placed.size(), 6u);
+  EXPECT_EQ(ambient.r, 1.0f);
+  // A sphere of radius 1 at the origin: its nearest point is 4 from the
+  // near lights and 49 from the far ones.
+  const Sphere object{{0, 0, 0}, 1};
+  EXPECT_EQ(LightsFor(placed, object, 8), (std::vector<size_t>{0, 1, 3, 4}));
+  EXPECT_FALSE(Reaches(placed[0], {{0, 0, 20}, 1}));
+}
+
+TEST(SceneLights, TheBrightestLightsWinWhenTooManyReach) {
+  auto scene = std::make_shared<Frame>();
+  std::vector<std::shared_ptr<Frame>> holders;
+  for (int i = 0; i < 10; ++i) {
+    auto f = std::make_shared<Frame>();
+    scene->AddChild(f);
+    f->SetPosition(nullptr, {0, 0, -1.0f - i});  // light i is i + 1 away
+    auto l = std::make_shared<Light>();
+    l->type = kPoint, l->linear = 1;
+    f->lights.push_back(l);
+    holders.push_back(f);
+  }
+  // The farthest but brightest light beats the two nearest plain ones.
+  holders[9]->lights[0]->colour = {20, 20, 20, 1};
+  Colour ambient;
+  const auto placed = PlaceLights(*scene, ambient);
+  EXPECT_EQ(LightsFor(placed, {{0, 0, 0}, 0}, 8), (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 9}));
+  EXPECT_EQ(LightsFor(placed, {{0, 0, 0}, 0}, 3), (std::vector<size_t>{0, 1, 9}));
 }
 
 // --- Rendering.
@@ -209,6 +299,92 @@ TEST_F(Rendering, FogTurnsFarFacesToTheFogColour) {
   Canvas c(60, 60);
   Render(c);
   EXPECT_EQ(c.At(30, 30), 0xFF0000u);
+}
+
+// The renderer keeps a mesh's triangles between frames: every kind of edit
+// still shows in the next frame.
+TEST_F(Rendering, EditedFacesShowInTheNextFrame) {
+  stage.scene->background = 0x000000;
+  auto cube = Cube({1, 1, 1, 1});
+  cube->quality = 0x80;
+  AddFrame(cube);
+  Canvas c(100, 100);
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0xFFFFFFu);
+  cube->SetColour({1, 0, 0, 1});
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0xFF0000u);
+  cube->Translate({3, 3, 0});
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0u);
+  EXPECT_EQ(c.At(80, 20), 0xFF0000u);
+  cube->faces[0]->positions.pop_back();  // the front face becomes a triangle
+  cube->faces[0]->positions.pop_back();  // and then too few corners to draw
+  Render(c);
+  EXPECT_EQ(c.At(80, 20), 0xFF0000u);  // the back face, behind it, shows through
+  auto texture = std::make_shared<Texture>();
+  texture->width = texture->height = 1;
+  texture->pixels = {0x00FF00};
+  cube->faces[1]->texture = texture;
+  cube->faces[1]->colour = {1, 1, 1, 1};  // the texture's colour times the face's
+  cube->faces[1]->u = {0, 0, 0, 0};
+  cube->faces[1]->v = {0, 0, 0, 0};
+  Render(c);
+  EXPECT_EQ(c.At(80, 20), 0x00FF00u);
+  // A new builder in the old one's place draws its own faces.
+  stage.scene->children.back()->visuals.clear();
+  cube.reset();
+  auto other = Cube({0, 0, 1, 1});
+  other->quality = 0x80;
+  AddFrame(other);
+  Render(c);
+  EXPECT_EQ(c.At(50, 50), 0x0000FFu);
+  EXPECT_EQ(c.At(80, 20), 0u);
+}
+
+TEST_F(Rendering, LightsLightOnlyWithinTheirRange) {
+  stage.scene->background = 0x000000;
+  auto wall = std::make_shared<MeshBuilder>();
+  wall->faces.push_back(Quad({-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}, {1, 1, 1, 1}));
+  AddFrame(wall);
+  auto holder = std::make_shared<Frame>();
+  stage.scene->AddChild(holder);
+  holder->SetPosition(nullptr, {0, 0, -8});  // 8 in front of the wall's centre
+  auto light = std::make_shared<Light>();
+  light->type = kPoint;
+  holder->lights.push_back(light);
+  Canvas c(60, 60);
+  light->range = 9;
+  Render(c);
+  EXPECT_GT(Canvas::Grey(c.At(30, 30)), 150);
+  // The wall's corners are 4.2 from its centre: a range of 3 ends short
+  // of all of it.
+  light->range = 3;
+  Render(c);
+  EXPECT_EQ(c.At(30, 30), 0u);
+}
+
+TEST_F(Rendering, MoreThanEightLightsLightWithTheBrightest) {
+  stage.scene->background = 0x000000;
+  auto wall = std::make_shared<MeshBuilder>();
+  wall->faces.push_back(Quad({-3, -3, 0}, {-3, 3, 0}, {3, 3, 0}, {3, -3, 0}, {1, 1, 1, 1}));
+  AddFrame(wall);
+  // Nine dim lights the wall faces, the last one red and bright: with
+  // eight lights kept it must be among them.
+  for (int i = 0; i < 9; ++i) {
+    auto holder = std::make_shared<Frame>();
+    stage.scene->AddChild(holder);
+    holder->SetOrientation(nullptr, {0, 0, 1}, {0, 1, 0});
+    auto light = std::make_shared<Light>();
+    light->type = kDirectional;
+    light->colour = i < 8 ? Colour{0.01f, 0.01f, 0.01f, 1} : Colour{1, 0, 0, 1};
+    holder->lights.push_back(light);
+  }
+  Canvas c(60, 60);
+  Render(c);
+  const uint32_t p = c.At(30, 30);
+  EXPECT_GT(p >> 16 & 0xFF, 200u) << std::hex << p;
+  EXPECT_LT(p & 0xFF, 40u) << std::hex << p;
 }
 
 TEST_F(Rendering, FiveThousandTrianglesIn640x480) {

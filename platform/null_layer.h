@@ -47,6 +47,7 @@ struct Node {
   std::vector<int32_t> rowHeights;
   std::vector<int32_t> buttonStyles;
   std::vector<std::string> pickLists;
+  int32_t fontHeight = 0;           // pixels of the control's font, 0 the default
 };
 
 struct NullLayer {
@@ -124,6 +125,9 @@ void BarPress(BasilHandle h, int32_t x, int32_t y);
 void BarMove(BasilHandle h, int32_t x, int32_t y);
 void BarRelease(BasilHandle h, int32_t x, int32_t y);
 void BarKey(BasilHandle h, int32_t key);
+// A tab control's tabs or options changed: a scrolled row of tabs shows
+// the current tab.
+void TabsChanged(Node& n);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

@@ -80,7 +80,9 @@ TabLayout TabControl::Layout() const {
 
 Control::Area TabControl::AlignArea() const {
   const TabLayout l = Layout();
-  const int32_t rows[2] = {l.nearRows * RowHeight() + 2, l.farRows > 0 ? l.farRows * RowHeight() + 2 : 0};
+  const int64_t row = std::clamp(RowHeight(), 1, kMaxTabRow);
+  auto depth = [&](int32_t rows) { return static_cast<int32_t>(std::min<int64_t>(rows * row + 2, 1 << 28)); };
+  const int32_t rows[2] = {depth(l.nearRows), l.farRows > 0 ? depth(l.farRows) : 0};
   Area a{4, 4, ClientWidth() - 4, ClientHeight() - 4};
   for (int32_t k = 0; k < 2; ++k) {
     switch (Side() ^ k) {

@@ -43,6 +43,8 @@ struct TabLayout {
   int32_t stripEnd = 0, first = 0, lastFirst = 0;
 };
 
+inline constexpr int32_t kMaxTabRow = 1 << 20;
+
 // What a point hits besides a tab: nothing, or one of the arrows.
 inline constexpr int32_t kTabNone = -1, kTabBack = -2, kTabNext = -3;
 
@@ -71,7 +73,10 @@ inline TabLayout LayOutTabs(const TabOptions& o, std::span<const int32_t> extent
   out.tabs.resize(n);
   out.far.assign(n, false);
   const int32_t length = o.side >= 2 ? o.height : o.width;
-  const int32_t row = std::max(1, o.row);
+  // Rows no thicker than 2^20 pixels and depths within 2^28, so that no
+  // sum below passes 32 bits.
+  const int32_t row = std::clamp(o.row, 1, kMaxTabRow);
+  auto depthOf = [&](int64_t rows) { return static_cast<int32_t>(std::min<int64_t>(kTabStart + rows * row, 1 << 28)); };
   if (!TabsWrap(o)) {
     // One row from `first` on; the arrows take the row's end when the tabs
     // are longer than the control.
@@ -150,12 +155,12 @@ inline TabLayout LayOutTabs(const TabOptions& o, std::span<const int32_t> extent
   for (size_t i = 0; i < n; ++i) {
     const auto r = static_cast<size_t>(rowOf[i]);
     const int32_t rowsThere = farRow[r] ? out.farRows : out.nearRows;
-    const int32_t depth = kTabStart + (rowsThere - 1 - slot[r]) * row;
+    const int32_t depth = depthOf(int64_t{rowsThere} - 1 - slot[r]);
     out.far[i] = farRow[r];
     out.tabs[i] = Place(farRow[r] ? Opposite(o.side) : o.side, offset[i], size[i], depth, row, o.width, o.height);
   }
-  out.nearDepth = kTabStart + out.nearRows * row;
-  out.farDepth = out.farRows > 0 ? kTabStart + out.farRows * row : 0;
+  out.nearDepth = depthOf(out.nearRows);
+  out.farDepth = out.farRows > 0 ? depthOf(out.farRows) : 0;
   return out;
 }
 

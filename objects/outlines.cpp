@@ -5,7 +5,10 @@
 // AddChild, the selected item; item 0 is the root above the first level).
 // Leading tabs of an added line give its level; a line never lies more than
 // one level below the line before it (a deeper one is taken one level
-// below). Every item with children shows them.
+// below). Every item with children shows them. The outline style and the
+// options choose what a row shows besides its text (tree lines, plus and
+// minus buttons, the open, closed and leaf pictures); the pictures are
+// given to the layer as picture lists (objects/outline_pictures.h).
 #include <algorithm>
 
 #include "engine/convert.h"
@@ -14,6 +17,7 @@
 #include "objects/control_members.h"
 #include "objects/controls.h"
 #include "objects/font_members.h"
+#include "objects/outline_pictures.h"
 #include "objects/picture.h"
 #include "objects/tree_nodes.h"
 
@@ -31,7 +35,7 @@ struct Outline : Control {
   uint8_t outlineStyle = 5;  // tree lines with pictures
   uint8_t scrollBars = 3;
   int32_t options = 3;        // draw the tree root, the focus rectangle
-  std::string pictures[5];    // closed, leaf, minus, open, plus: the files' bytes
+  OutlinePicture pictures[kOutlinePictureCount];
 
   int32_t FrameInset() const override { return 2; }
   const BasilGui* Gui() const { return handle ? OpenLayer() : nullptr; }
@@ -44,6 +48,12 @@ struct Outline : Control {
   void ShowNew(int32_t i);
   int32_t Append(std::string_view text);
   void DeleteLine(int32_t i);
+  // The style, options, item height and pictures, as the layer shows them.
+  void ShowLook() const;
+  void ShowPictures() const;
+  // The picture beside line i: open, closed or leaf, by whether it has
+  // children and shows them.
+  void ShowNodePicture(int32_t i) const;
   void OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) override;
 };
 
@@ -53,11 +63,49 @@ void Outline::ShowAll() {
   gui->controls.item_clear(handle);
   for (int32_t i = 0; i < lines.Count(); ++i) gui->controls.item_insert(handle, -1, lines.Parent(i), Bytes(lines[i].text));
   for (int32_t i = 0; i < lines.Count(); ++i) {
+    ShowNodePicture(i);
     if (lines.ChildCount(i) == 0) continue;
     gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_HAS_CHILDREN, 1);
     gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_EXPANDED, lines[i].expanded);
   }
   ShowSelection();
+}
+
+void Outline::ShowLook() const {
+  const BasilGui* gui = Gui();
+  if (!gui) return;
+  const OutlineParts parts = PartsOfStyle(outlineStyle);
+  gui->controls.set_number(handle, BASIL_PROP_SHOW_LINES, parts.lines);
+  gui->controls.set_number(handle, BASIL_PROP_SHOW_BUTTONS, parts.buttons);
+  gui->controls.set_number(handle, BASIL_PROP_SHOW_ROOT, (options & 1) != 0);
+  gui->controls.set_number(handle, BASIL_PROP_FOCUS_RECT, (options & 2) != 0);
+  gui->controls.set_number(handle, BASIL_PROP_ITEM_HEIGHT, itemHeight);
+  ShowPictures();
+}
+
+void Outline::ShowPictures() const {
+  const BasilGui* gui = Gui();
+  if (!gui) return;
+  const OutlineParts parts = PartsOfStyle(outlineStyle);
+  const bool stretch = (options & 4) != 0;
+  auto give = [&](int32_t list, bool shown, std::initializer_list<int32_t> which) {
+    PictureCell cell;
+    if (shown) cell = PictureList(pictures, which, stretch ? itemHeight : 0);
+    const int32_t a[] = {list, cell.width, cell.height, cell.count};
+    gui->controls.invoke(handle, BASIL_ACT_SET_IMAGES, a, 4, Bytes(cell.pixels));
+  };
+  give(0, parts.pictures, {kPictureClosed, kPictureOpen, kPictureLeaf});
+  give(2, parts.buttons, {kPicturePlus, kPictureMinus});
+  for (int32_t i = 0; i < lines.Count(); ++i) ShowNodePicture(i);
+}
+
+void Outline::ShowNodePicture(int32_t i) const {
+  const BasilGui* gui = Gui();
+  if (!gui || !lines.Valid(i)) return;
+  // The node list holds closed, open and leaf, in that order.
+  const int32_t picture = lines.ChildCount(i) == 0 ? 2 : (lines[i].expanded ? 1 : 0);
+  gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_IMAGE, picture);
+  gui->controls.item_set_number(handle, i, BASIL_PROP_ITEM_SELECTED_IMAGE, picture);
 }
 
 void Outline::ShowNew(int32_t i) {
@@ -67,9 +115,11 @@ void Outline::ShowNew(int32_t i) {
   const BasilGui* gui = Gui();
   if (!gui) return;
   gui->controls.item_insert(handle, lines.SiblingPosition(i), parent, Bytes(lines[i].text));
+  ShowNodePicture(i);
   if (parent >= 0) {
     gui->controls.item_set_number(handle, parent, BASIL_PROP_ITEM_HAS_CHILDREN, 1);
     gui->controls.item_set_number(handle, parent, BASIL_PROP_ITEM_EXPANDED, 1);
+    ShowNodePicture(parent);
   }
 }
 
@@ -106,6 +156,7 @@ void Outline::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
       return;
     case BASIL_EV_EXPAND:
       if (lines.Valid(e.key)) lines[e.key].expanded = e.button != 0;
+      ShowNodePicture(e.key);
       return;
     case BASIL_EV_EDITING: e.answer = 0; return;  // lines change only through the program
     default: DispatchStandard(rt, *this, kind, e);
@@ -118,6 +169,7 @@ Object* CreateOutline(Runtime& rt, int32_t index) {
     gui->controls.set_number(o->handle, BASIL_PROP_READ_ONLY, 1);
     gui->controls.set_number(o->handle, BASIL_PROP_BORDER_STYLE, 1);
   }
+  o->ShowLook();
   return o;
 }
 
@@ -202,12 +254,16 @@ void GetSelectedItem(MemberCall& c) { c.Push(O(c).selected + 1); }
 
 void SetItemHeight(MemberCall& c) {
   if (c.Int(0) <= 0) return;
-  O(c).itemHeight = c.Int(0);
+  O(c).itemHeight = std::min(c.Int(0), kMaxItemHeight);
+  O(c).ShowLook();
 }
 void GetItemHeight(MemberCall& c) { c.Push(O(c).itemHeight); }
 void SetSeparator(MemberCall& c) { O(c).itemSeparator = c.Text(0); }
 void GetSeparator(MemberCall& c) { c.Push(O(c).itemSeparator); }
-void SetStyle(MemberCall& c) { O(c).outlineStyle = static_cast<uint8_t>(c.Int(0)); }
+void SetStyle(MemberCall& c) {
+  O(c).outlineStyle = static_cast<uint8_t>(c.Int(0));
+  O(c).ShowLook();
+}
 void GetStyle(MemberCall& c) { c.Push(O(c).outlineStyle); }
 void SetScrollBars(MemberCall& c) { O(c).scrollBars = static_cast<uint8_t>(c.Int(0) & 3); }
 void GetScrollBars(MemberCall& c) { c.Push(O(c).scrollBars); }
@@ -219,18 +275,25 @@ void ChangeOptions(MemberCall& c, bool include) {
     if (include) O(c).options |= 1 << o;
     else O(c).options &= ~(1 << o);
   }
+  O(c).ShowLook();
 }
 void IncludeOptions(MemberCall& c) { ChangeOptions(c, true); }
 void ExcludeOptions(MemberCall& c) { ChangeOptions(c, false); }
 
-// Pictures: kept as loaded (a file that cannot be read is the stream
-// error; a resource that cannot be loaded is passed over).
-void PictureFile(MemberCall& c) { O(c).pictures[c.row.arg] = ReadPictureFile(c.Text(0).view()); }
+// Pictures: a file that cannot be read is the stream error, one that
+// holds no picture the bitmap error; a resource that cannot be loaded is
+// passed over.
+void PictureFile(MemberCall& c) {
+  O(c).pictures[c.row.arg] = DecodeOutlinePicture(Layer(c.rt), ReadPictureFile(c.Text(0).view()));
+  O(c).ShowPictures();
+}
 void PictureResource(MemberCall& c) {
   try {
-    O(c).pictures[c.row.arg] = ResourcePicture(c.rt, c.Int(0));
+    O(c).pictures[c.row.arg] = DecodeOutlinePicture(Layer(c.rt), ResourcePicture(c.rt, c.Int(0)));
   } catch (const RunError&) {
+    return;
   }
+  O(c).ShowPictures();
 }
 
 constexpr Member kRows[] = {

@@ -5,6 +5,7 @@
 // platform Tag, with its own index beside it for the sender; the program's
 // Tag member has a field of its own.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "engine/error.h"
@@ -13,6 +14,7 @@
 #include "objects/controls.h"
 #include "objects/font_members.h"
 #include "objects/item_lists.h"
+#include "platform/tab_layout.h"
 
 namespace basil {
 namespace {
@@ -32,9 +34,14 @@ struct TabControl : Control {
 
   bool IsContainer() const override { return true; }
   int32_t Count() const { return static_cast<int32_t>(tabs.size()); }
-  // The row of tabs takes its part of the area: the font's height and a
-  // margin, or the program's tab height; the frame two pixels more.
+  // The side the tabs show on: vertical tabs stand on the left, or on the
+  // right when the position asks for the bottom or the right.
+  int32_t Side() const { return verticalTabs ? (tabPosition == 1 || tabPosition == 3 ? 3 : 2) : tabPosition; }
+  // A row of tabs is the font's height and a margin, or the program's tab
+  // height; the rows take their part of the area, the frame two pixels
+  // more, on each side that has rows.
   int32_t RowHeight() const;
+  TabLayout Layout() const;
   Area AlignArea() const override;
   void ShowIndex() {
     if (const BasilGui* gui = OpenLayer(); gui && handle) gui->controls.set_number(handle, BASIL_PROP_ITEM_INDEX, tabIndex);
@@ -54,14 +61,36 @@ int32_t TabControl::RowHeight() const {
   return h + 6;
 }
 
+// The layout the layers show; a single row's scrolling does not change
+// the area, so the first tab shown does not matter here.
+TabLayout TabControl::Layout() const {
+  std::vector<int32_t> extents;
+  const BasilGui* gui = OpenLayer();
+  const BasilFont f = font.ForLayer();
+  for (const Str& t : tabs) {
+    int32_t w = 0, h = 0;
+    if (gui && tabWidth <= 0) gui->raster.text_extent(&f, Bytes(t), &w, &h);
+    extents.push_back(TabExtent(tabWidth, w));
+  }
+  TabOptions o;
+  o.width = ClientWidth(), o.height = ClientHeight(), o.side = Side(), o.row = RowHeight(), o.current = tabIndex;
+  o.multiLine = multiLine, o.scrollOpposite = scrollOpposite, o.buttons = buttonStyle;
+  return LayOutTabs(o, extents);
+}
+
 Control::Area TabControl::AlignArea() const {
-  const int32_t row = RowHeight() + 2;
+  const TabLayout l = Layout();
+  const int64_t row = std::clamp(RowHeight(), 1, kMaxTabRow);
+  auto depth = [&](int32_t rows) { return static_cast<int32_t>(std::min<int64_t>(rows * row + 2, 1 << 28)); };
+  const int32_t rows[2] = {depth(l.nearRows), l.farRows > 0 ? depth(l.farRows) : 0};
   Area a{4, 4, ClientWidth() - 4, ClientHeight() - 4};
-  switch (tabPosition) {
-    case 1: a.bottom -= row; break;
-    case 2: a.left += row; break;
-    case 3: a.right -= row; break;
-    default: a.top += row; break;
+  for (int32_t k = 0; k < 2; ++k) {
+    switch (Side() ^ k) {
+      case 1: a.bottom -= rows[k]; break;
+      case 2: a.left += rows[k]; break;
+      case 3: a.right -= rows[k]; break;
+      default: a.top += rows[k]; break;
+    }
   }
   return a;
 }
@@ -75,6 +104,7 @@ void TabControl::Insert(int32_t at, const Str& text) {
   if (tabIndex < 0 && Count() == 1) tabIndex = 0;
   else if (tabIndex >= at) ++tabIndex;
   ShowIndex();
+  Resized();
 }
 
 // Deleting the current tab leaves none current.
@@ -84,12 +114,14 @@ void TabControl::Remove(int32_t at) {
   if (tabIndex == at) tabIndex = -1;
   else if (tabIndex > at) --tabIndex;
   ShowIndex();
+  Resized();
 }
 
 void TabControl::OnLayerEvent(Runtime& rt, int kind, BasilEvent& e) {
   if (kind != BASIL_EV_TAB_CHANGE) return DispatchStandard(rt, *this, kind, e);
   if (e.key < 0 || e.key >= Count() || e.key == tabIndex) return;
   tabIndex = e.key;
+  Resized();  // the rows may have moved
   if (tag == 0) return;
   EventArgs a(rt);
   a.Ref(cls, index);
@@ -124,9 +156,13 @@ void SetFlag(MemberCall& c) {
     case kButtonStyle:
     case kFlatButtons: Set(c, BASIL_PROP_BUTTON_STYLE, t.buttonStyle ? (t.flatButtons ? 2 : 1) : 0); break;
     case kFlatSeparators: Set(c, BASIL_PROP_FLAT_SEPARATORS, t.flatSeparators); break;
-    case kVerticalTabs: break;
+    case kMultiLine: Set(c, BASIL_PROP_MULTI_LINE, t.multiLine); break;
+    case kScrollOpposite: Set(c, BASIL_PROP_SCROLL_OPPOSITE, t.scrollOpposite); break;
+    case kFocusButtons: Set(c, BASIL_PROP_FOCUS_BUTTONS, t.focusButtons); break;
+    case kVerticalTabs: Set(c, BASIL_PROP_TAB_POSITION, t.Side()); break;
     default: break;
   }
+  t.Resized();
 }
 void GetFlag(MemberCall& c) { c.Push(T(c).*kFlags[c.row.arg] ? 1 : 0); }
 
@@ -139,6 +175,7 @@ void GetTabHeight(MemberCall& c) { c.Push(T(c).tabHeight); }
 void SetTabWidth(MemberCall& c) {
   T(c).tabWidth = c.Int(0);
   Set(c, BASIL_PROP_TAB_WIDTH, T(c).tabWidth);
+  T(c).Resized();
 }
 void GetTabWidth(MemberCall& c) { c.Push(T(c).tabWidth); }
 
@@ -149,12 +186,13 @@ void SetTabIndex(MemberCall& c) {
   if (i < -1 || i >= t.Count()) return;
   t.tabIndex = i;
   t.ShowIndex();
+  t.Resized();
 }
 void GetTabIndex(MemberCall& c) { c.Push(T(c).tabIndex); }
 
 void SetTabPosition(MemberCall& c) {
   T(c).tabPosition = static_cast<uint8_t>(c.Int(0)) > 3 ? 0 : static_cast<uint8_t>(c.Int(0));
-  Set(c, BASIL_PROP_TAB_POSITION, T(c).tabPosition);
+  Set(c, BASIL_PROP_TAB_POSITION, T(c).Side());
   T(c).Resized();
 }
 void GetTabPosition(MemberCall& c) { c.Push(T(c).tabPosition); }
@@ -169,6 +207,9 @@ void SetInactiveFont(MemberCall& c) {
   Object& font = c.Obj(0);
   if (font.cls != kFontClass || !font.Font()) Fail("Invalid class typecast");
   T(c).inactiveFont = *font.Font();
+  const BasilFont f = T(c).inactiveFont.ForLayer();
+  const int32_t a[] = {f.height, f.color, f.style, f.charset, f.pitch};
+  Layer(c.rt).controls.invoke(c.self.handle, BASIL_ACT_INACTIVE_FONT, a, 5, Bytes(std::string_view(f.name)));
 }
 
 void AddTabs(MemberCall& c) {
@@ -194,6 +235,7 @@ void SetTab(MemberCall& c) {
   const int32_t i = ExistingTab(c);
   T(c).tabs[static_cast<size_t>(i)] = c.Text(1);
   Layer(c.rt).controls.item_set_text(c.self.handle, i, Bytes(c.Text(1)));
+  T(c).Resized();
 }
 void GetTab(MemberCall& c) { c.Push(T(c).tabs[static_cast<size_t>(ExistingTab(c))]); }
 

@@ -219,6 +219,10 @@ enum BasilProp {
   BASIL_PROP_TRANSPARENT_COLOR, /* number: 0x00BBGGRR the glyph shows as transparent, -1 the colour of
                                    its bottom-left pixel */
   BASIL_PROP_FLAT_SEPARATORS, /* number 0/1: a tab control's flat buttons have lines between them */
+  BASIL_PROP_MULTI_LINE,    /* number 0/1: a tab control's tabs wrap into rows (see platform/tab_layout.h) */
+  BASIL_PROP_SCROLL_OPPOSITE, /* number 0/1: rows of tabs before the current one go to the far side */
+  BASIL_PROP_FOCUS_BUTTONS, /* number 0/1: a tab control of buttons takes the focus when pressed */
+  BASIL_PROP_FOCUS_RECT,    /* number 0/1: a tree with the focus frames its selected node's text */
   BASIL_PROP_COUNT
 };
 
@@ -305,7 +309,8 @@ enum BasilAction {
   BASIL_ACT_SEL_FONT,        /* a rich edit's selection (or, without one, what is typed next) takes a
                                 font: a[0] size in points, a[1] colour, a[2] style bits, a[3] charset,
                                 a[4] pitch; text: the face name */
-  BASIL_ACT_SET_IMAGES,      /* a tree's or list view's pictures: a[0]: tree 0 node images, 1 state images;
+  BASIL_ACT_SET_IMAGES,      /* a tree's or list view's pictures: a[0]: tree 0 node images, 1 state images,
+                                2 its buttons' (plus, minus: shown instead of the boxed signs);
                                 list view 0 large, 1 small, 2 state images; a[1], a[2]:
                                 width, height (0: no list); a[3]: count; text: each picture's
                                 0xAARRGGBB pixels (alpha 0: left out), rows top first, one after another */
@@ -314,6 +319,9 @@ enum BasilAction {
   BASIL_ACT_SET_COLUMN,      /* a list view: a[0] column (-1 none), a[1] its width, a[2] the columns from now
                                 on (columns past it go); text: the caption */
   BASIL_ACT_CELLS_CHANGED,   /* a grid: a[0..3]: columns a[0]..a[2] of rows a[1]..a[3] changed; none: all */
+  BASIL_ACT_INACTIVE_FONT,   /* a tab control's tabs not chosen show their text in a font: a[0] height in
+                                pixels, a[1] colour, a[2] style bits, a[3] charset, a[4] pitch; text: the
+                                face name */
   BASIL_ACT_COUNT
 };
 

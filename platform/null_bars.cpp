@@ -3,9 +3,11 @@
 // pressed and follows the mouse, a tab control's tab is chosen by a press,
 // and keys move scroll bars. Geometry is shared with the Qt layer
 // (platform/bar_geometry.h), so a point means the same on both.
+#include <algorithm>
 #include <vector>
 
 #include "platform/bar_geometry.h"
+#include "platform/tab_layout.h"
 #include "platform/null_layer.h"
 #include "platform/null_raster.h"
 
@@ -43,30 +45,57 @@ void MoveSlider(BasilHandle h, int32_t x, int32_t y) {
 
 std::vector<int32_t> TabExtents(const Node& n) {
   std::vector<int32_t> extents;
+  BasilFont font{};
+  font.height = n.fontHeight;
   for (const Item& tab : n.rows) {
     int32_t w = 0, hh = 0;
-    null_raster::TextExtent(nullptr, {tab.text.data(), tab.text.size()}, &w, &hh);
+    null_raster::TextExtent(&font, {tab.text.data(), tab.text.size()}, &w, &hh);
     extents.push_back(TabExtent(static_cast<int32_t>(n.numbers[BASIL_PROP_TAB_WIDTH]), w));
   }
   return extents;
 }
 
-void ChooseTab(BasilHandle h, int32_t x, int32_t y) {
-  Node* n = At(h);
+TabOptions Tabs(const Node& n) {
+  BasilFont font{};
+  font.height = n.fontHeight;
   int32_t w = 0, th = 0;
-  null_raster::TextExtent(nullptr, {"0", 1}, &w, &th);
-  const int32_t row = TabRowHeight(static_cast<int32_t>(n->numbers[BASIL_PROP_TAB_HEIGHT]), th);
-  const auto position = static_cast<int32_t>(n->numbers[BASIL_PROP_TAB_POSITION]);
-  int64_t along = x, across = int64_t{y} - kTabStart;
-  if (position == 1) across = int64_t{n->h} - kTabStart - 1 - y;
-  if (position >= 2) along = y, across = position == 2 ? int64_t{x} - kTabStart : int64_t{n->w} - kTabStart - 1 - x;
-  if (across < 0 || across >= row) return;
-  const int32_t tab = TabAt(TabExtents(*n), static_cast<int32_t>(along));
-  if (tab < 0 || tab == static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX])) return;
+  null_raster::TextExtent(&font, {"0", 1}, &w, &th);
+  TabOptions o;
+  o.width = n.w, o.height = n.h;
+  o.side = static_cast<int32_t>(n.numbers[BASIL_PROP_TAB_POSITION]);
+  o.row = TabRowHeight(static_cast<int32_t>(n.numbers[BASIL_PROP_TAB_HEIGHT]), th);
+  o.current = static_cast<int32_t>(n.numbers[BASIL_PROP_ITEM_INDEX]);
+  o.first = static_cast<int32_t>(n.numbers[BASIL_PROP_TOP_INDEX]);
+  o.multiLine = n.numbers[BASIL_PROP_MULTI_LINE] != 0;
+  o.scrollOpposite = n.numbers[BASIL_PROP_SCROLL_OPPOSITE] != 0;
+  o.buttons = n.numbers[BASIL_PROP_BUTTON_STYLE] != 0;
+  return o;
+}
+
+// The user makes a tab current: the layer shows it and reports it.
+void ChooseTab(BasilHandle h, int32_t tab) {
+  Node* n = At(h);
+  if (tab < 0 || tab >= static_cast<int32_t>(n->rows.size()) ||
+      tab == static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]))
+    return;
   n->numbers[BASIL_PROP_ITEM_INDEX] = tab;
+  TabsChanged(*n);
   BasilEvent e{};
   e.key = tab;
   Raise(h, BASIL_EV_TAB_CHANGE, e);
+}
+
+// A press on a tab chooses it; on a scrolled row's arrows it shows the
+// tab before or after the first one shown.
+void PressTabs(BasilHandle h, int32_t x, int32_t y) {
+  Node* n = At(h);
+  const TabOptions o = Tabs(*n);
+  const TabLayout l = LayOutTabs(o, TabExtents(*n));
+  const int32_t hit = TabHit(l, o.side, x, y);
+  if (hit == kTabBack || hit == kTabNext)
+    n->numbers[BASIL_PROP_TOP_INDEX] = std::clamp(l.first + (hit == kTabBack ? -1 : 1), 0, l.lastFirst);
+  else
+    ChooseTab(h, hit);
 }
 
 }  // namespace
@@ -84,7 +113,7 @@ void BarPress(BasilHandle h, int32_t x, int32_t y) {
       n->pressed = 0;
       MoveSlider(h, x, y);
       break;
-    case BASIL_KIND_TAB_CONTROL: ChooseTab(h, x, y); break;
+    case BASIL_KIND_TAB_CONTROL: PressTabs(h, x, y); break;
     default: break;
   }
 }
@@ -114,6 +143,13 @@ void BarRelease(BasilHandle h, int32_t x, int32_t y) {
 // End to its ends; each press ends its scroll.
 void BarKey(BasilHandle h, int32_t key) {
   Node* n = At(h);
+  if (n->kind == BASIL_KIND_TAB_CONTROL) {
+    // The arrows choose the tab before or after the current one.
+    const auto current = static_cast<int32_t>(n->numbers[BASIL_PROP_ITEM_INDEX]);
+    if (key == 0x25 || key == 0x26) ChooseTab(h, current - 1);
+    if (key == 0x27 || key == 0x28) ChooseTab(h, current + 1);
+    return;
+  }
   if (n->kind != BASIL_KIND_SCROLL_BAR) return;
   int32_t code = -1;
   switch (key) {
@@ -127,6 +163,15 @@ void BarKey(BasilHandle h, int32_t key) {
   }
   ScrollBy(h, code, 0);
   if (!L.stop) ScrollBy(h, 8, 0);
+}
+
+}  // namespace basil::nulll
+
+namespace basil::nulll {
+
+void TabsChanged(Node& n) {
+  const TabOptions o = Tabs(n);
+  n.numbers[BASIL_PROP_TOP_INDEX] = TabFirstShowing(o, TabExtents(n), o.current);
 }
 
 }  // namespace basil::nulll

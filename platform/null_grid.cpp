@@ -2,8 +2,13 @@
 // lists as the engine gives them, cells found by position for clicks, the
 // cell-drawn events of the cells shown, and what a user's keys do to the
 // current cell (typing into it with editing on, Alt+Down opening its pick
-// list, Ctrl+Enter pressing its ellipsis button).
+// list, Ctrl+Enter pressing its ellipsis button), and the sizing and
+// moving of columns and rows by drags on the fixed cells, by the same
+// rules as the Qt layer's.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/null_layer.h"
 
@@ -62,6 +67,50 @@ int32_t Find(const std::vector<Span>& spans, int32_t at) {
 
 std::string Text(BasilBytes b) { return std::string(b.data ? b.data : "", b.size); }
 
+enum Drag : int32_t { kNoDrag, kSizeCol, kSizeRow, kMoveCol, kMoveRow };
+bool Option(const Node& n, int32_t o) { return (Num(n, BASIL_PROP_GRID_OPTIONS) >> o & 1) != 0; }
+
+// Where the fixed cells end along one axis (the line after the last one
+// included).
+int32_t FixedExtent(const std::vector<Span>& spans, int32_t fixed, int32_t line) {
+  int32_t end = 0;
+  for (const Span& s : spans)
+    if (s.index < fixed) end = s.start + s.size + line;
+  return end;
+}
+
+// The line whose far edge (the start of the next line of cells) lies within
+// 3 pixels of `at`; -1 none. `grip` gets the edge's distance from `at`.
+int32_t EdgeNear(const std::vector<Span>& spans, int32_t line, int32_t at, int32_t& grip) {
+  for (const Span& s : spans) {
+    const int32_t edge = s.start + s.size + line;
+    if (std::abs(at - edge) <= 3) {
+      grip = edge - at;
+      return s.index;
+    }
+  }
+  return -1;
+}
+
+// A press on the fixed cells begins a drag as the options allow: sizing
+// by the line at a column's right edge (on a fixed row) or below a row
+// (on a fixed column) first, else moving a scrolling column or row by its
+// fixed cell.
+bool BeginDrag(Node& n, int32_t x, int32_t y) {
+  const int32_t line = Num(n, BASIL_PROP_GRID_LINE_WIDTH);
+  const std::vector<Span> cols = Columns(n), rows = GridRows(n);
+  const bool inFixedRows = y < FixedExtent(rows, Num(n, BASIL_PROP_FIXED_ROWS), line);
+  const bool inFixedCols = x < FixedExtent(cols, Num(n, BASIL_PROP_FIXED_COLS), line);
+  n.gridDrag = kNoDrag;
+  if (inFixedRows && Option(n, 7) && (n.gridDragged = EdgeNear(cols, line, x, n.gridGrip)) >= 0) n.gridDrag = kSizeCol;
+  else if (inFixedCols && Option(n, 6) && (n.gridDragged = EdgeNear(rows, line, y, n.gridGrip)) >= 0) n.gridDrag = kSizeRow;
+  else if (inFixedRows && !inFixedCols && Option(n, 9) && (n.gridDragged = Find(cols, x)) >= Num(n, BASIL_PROP_FIXED_COLS))
+    n.gridDrag = kMoveCol;
+  else if (inFixedCols && !inFixedRows && Option(n, 8) && (n.gridDragged = Find(rows, y)) >= Num(n, BASIL_PROP_FIXED_ROWS))
+    n.gridDrag = kMoveRow;
+  return n.gridDrag != kNoDrag;
+}
+
 }  // namespace
 
 void GridSetItemNumber(Node& n, int32_t index, int32_t prop, double value) {
@@ -107,6 +156,7 @@ void GridDrawCells(BasilHandle h) {
 void GridPress(BasilHandle h, int32_t x, int32_t y) {
   Node* n = At(h);
   const int32_t inset = Num(*n, BASIL_PROP_BORDER_STYLE) ? 2 : 0;
+  if (BeginDrag(*n, x - inset, y - inset)) return;
   BasilEvent e{};
   e.x = Find(Columns(*n), x - inset);
   e.y = Find(GridRows(*n), y - inset);
@@ -115,6 +165,45 @@ void GridPress(BasilHandle h, int32_t x, int32_t y) {
   if (!(n = At(h)) || !e.answer) return;
   n->numbers[BASIL_PROP_CURRENT_COL] = e.x;
   n->numbers[BASIL_PROP_CURRENT_ROW] = e.y;
+}
+
+bool GridRelease(BasilHandle h, int32_t x, int32_t y) {
+  Node* n = At(h);
+  const int32_t drag = std::exchange(n->gridDrag, kNoDrag);
+  if (drag == kNoDrag) return false;
+  const int32_t inset = Num(*n, BASIL_PROP_BORDER_STYLE) ? 2 : 0;
+  const int32_t line = Num(*n, BASIL_PROP_GRID_LINE_WIDTH), dragged = n->gridDragged;
+  x -= inset, y -= inset;
+  const bool row = drag == kSizeRow || drag == kMoveRow;
+  const std::vector<Span> spans = row ? GridRows(*n) : Columns(*n);
+  BasilEvent e{};
+  e.button = row;
+  if (drag == kSizeCol || drag == kSizeRow) {
+    // The new size runs from the line's start to the pointer (less the
+    // distance it was pressed from the edge), without the grid line.
+    int64_t start = -1;
+    for (const Span& s : spans)
+      if (s.index == dragged) start = s.start;
+    if (start < 0) return true;
+    e.key = dragged;
+    e.w = static_cast<int32_t>(std::clamp<int64_t>(int64_t{row ? y : x} + n->gridGrip - start - line, 0, INT32_MAX));
+    GridSetItemNumber(*n, dragged, row ? BASIL_PROP_ITEM_HEIGHT : BASIL_PROP_ITEM_WIDTH, e.w);  // shown so at once
+    Raise(h, BASIL_EV_GRID_SIZED, e);
+    return true;
+  }
+  // A move goes to the line under the pointer (beside the fixed ones at
+  // the least), the last line past the end.
+  const int32_t fixed = Num(*n, row ? BASIL_PROP_FIXED_ROWS : BASIL_PROP_FIXED_COLS);
+  const int32_t count = Num(*n, row ? BASIL_PROP_ROW_COUNT : BASIL_PROP_COL_COUNT);
+  const int32_t at = std::max(row ? y : x, FixedExtent(spans, fixed, line));
+  int32_t to = -1;
+  for (const Span& s : spans)  // a line of cells with the grid line after it
+    if (at >= s.start && int64_t{at} < int64_t{s.start} + s.size + line) to = s.index;
+  if (to < 0) to = count - 1;
+  if (to == dragged) return true;
+  e.x = dragged, e.y = std::max(to, fixed);
+  Raise(h, BASIL_EV_GRID_MOVED, e);
+  return true;
 }
 
 void GridKey(BasilHandle h, const BasilInput& in) {

@@ -182,6 +182,7 @@ void SetNumber(BasilHandle h, int32_t prop, double value) {
   }
   if (n->kind == BASIL_KIND_STRING_GRID) GridSetNumber(*n, prop, value);
   n->numbers[prop] = value;
+  if (n->kind == BASIL_KIND_TAB_CONTROL) TabsChanged(*n);
 }
 
 void SetText(BasilHandle h, int32_t prop, BasilBytes value) {
@@ -236,7 +237,10 @@ BasilBytes GetText(BasilHandle h, int32_t prop) {
   return {L.out.data(), L.out.size()};
 }
 
-void SetFont(BasilHandle, const BasilFont*) {}
+// Only the height is kept: what the layer measures text by.
+void SetFont(BasilHandle h, const BasilFont* font) {
+  if (Node* n = At(h); n && font) n->fontHeight = font->height;
+}
 
 int32_t Invoke(BasilHandle h, int32_t action, const int32_t* a, int32_t count, BasilBytes text) {
   Node* n = At(h);

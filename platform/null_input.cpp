@@ -234,6 +234,7 @@ bool Release(BasilHandle h, const BasilInput& in, int32_t x, int32_t y) {
     Track(h, section, 2);
     tracked = true;
   }
+  if (in.button == 0 && n->kind == BASIL_KIND_STRING_GRID) tracked = GridRelease(h, x, y);
   if (in.button == 0) BarRelease(h, x, y);
   if (L.stop) return false;
   Raise(h, BASIL_EV_MOUSE_UP, MouseEvent(in, x, y));

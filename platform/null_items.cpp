@@ -153,7 +153,12 @@ std::vector<int32_t> ShownRows(const Node& n) {
 namespace {
 
 int32_t RowHeight(const Node& n, int32_t item) {
-  if (IsTree(n) || n.kind == BASIL_KIND_LIST_VIEW) return kTreeRowHeight;
+  if (IsTree(n)) {
+    // A tree's rows are one height: its own when it was given one.
+    const auto h = static_cast<int32_t>(n.numbers[BASIL_PROP_ITEM_HEIGHT]);
+    return h > 0 ? h : kTreeRowHeight;
+  }
+  if (n.kind == BASIL_KIND_LIST_VIEW) return kTreeRowHeight;
   const Item& it = n.rows[static_cast<size_t>(item)];
   if (n.numbers[BASIL_PROP_STYLE] == 2 && it.height > 0) return static_cast<int32_t>(it.height);
   const auto h = static_cast<int32_t>(n.numbers[BASIL_PROP_ITEM_HEIGHT]);

@@ -47,6 +47,11 @@ struct Node {
   std::vector<int32_t> rowHeights;
   std::vector<int32_t> buttonStyles;
   std::vector<std::string> pickLists;
+  int32_t fontHeight = 0;           // pixels of the control's font, 0 the default
+  // A grid's drag begun on its fixed cells: 0 none, 1 sizing a column,
+  // 2 a row, 3 moving a column, 4 a row; the line dragged and the pointer's
+  // distance from the line's far edge when pressed.
+  int32_t gridDrag = 0, gridDragged = -1, gridGrip = 0;
 };
 
 struct NullLayer {
@@ -118,6 +123,9 @@ void GridSetItemText(Node& n, int32_t index, BasilBytes text);
 void GridSetNumber(Node& n, int32_t prop, double value);
 void GridDrawCells(BasilHandle h);
 void GridPress(BasilHandle h, int32_t x, int32_t y);
+// The release of a drag begun on the fixed cells: the line's new size or
+// place is reported. Returns whether a drag ended.
+bool GridRelease(BasilHandle h, int32_t x, int32_t y);
 void GridKey(BasilHandle h, const BasilInput& in);
 // Simulated input on scroll bars, track bars and tab controls
 // (null_bars.cpp).
@@ -125,6 +133,9 @@ void BarPress(BasilHandle h, int32_t x, int32_t y);
 void BarMove(BasilHandle h, int32_t x, int32_t y);
 void BarRelease(BasilHandle h, int32_t x, int32_t y);
 void BarKey(BasilHandle h, int32_t key);
+// A tab control's tabs or options changed: a scrolled row of tabs shows
+// the current tab.
+void TabsChanged(Node& n);
 
 // Row heights the null layer lays lists and trees out with.
 inline constexpr int32_t kTreeRowHeight = 16;

@@ -127,6 +127,10 @@ class Windows(unittest.TestCase):
         self.shot_matches("tests/windows/tabs.basm", "idle 1\nmove tabcontrol 0 125 12\nshot form 0 tabs.png\n",
                           "tabs.png")
 
+    def test_tab_rows_match_the_stored_picture(self):
+        # A scrolled row with its arrows, rows, tabs on the left, rows opposite.
+        self.shot_matches("tests/windows/tab_rows.basm", "idle 1\nshot form 0 tab_rows.png\n", "tab_rows.png")
+
     def test_list_view_matches_the_stored_picture(self):
         self.shot_matches("tests/windows/list_view.basm", "idle 1\nshot form 0 list_view.png\n", "list_view.png")
 

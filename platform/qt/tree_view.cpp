@@ -23,8 +23,8 @@
 namespace basil::qtl {
 namespace {
 
-// Rows of a fixed height, so that positions mean the same rows on every
-// desktop.
+// Rows of a fixed height (16 pixels unless the engine gives another), so
+// that positions mean the same rows on every desktop.
 constexpr int kRowHeight = 16;
 
 // Where a node keeps its image indexes.
@@ -43,8 +43,9 @@ class RowDelegate final : public QStyledItemDelegate {
  public:
   RowDelegate(TreeView& view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight()};
   }
+  int rowHeight() const;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
@@ -175,6 +176,22 @@ class TreeView final : public Control {
     tree()->setEditTriggers(on != 0 ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   }
+  void applyRowHeight(double) {
+    tree()->doItemsLayout();
+    repaint();
+  }
+  int rowHeight() {
+    const double h = props_.stored(BASIL_PROP_ITEM_HEIGHT);
+    return h > 0 && h <= 1024 ? static_cast<int>(h) : kRowHeight;
+  }
+  bool focusRect() { return props_.stored(BASIL_PROP_FOCUS_RECT) != 0; }
+  // The picture of a node's button, plus while closed and minus while
+  // open; null where the program gave none.
+  const QImage* buttonPicture(bool open) {
+    const ImageList& list = lists_[2];
+    const int i = open ? 1 : 0;
+    return i < list.pictures.size() && !list.empty[static_cast<size_t>(i)] ? &list.pictures[i] : nullptr;
+  }
   void applyBorder(double style) { tree()->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame); }
   void repaint(double = 0) { tree()->viewport()->update(); }
   bool showButtons() { return props_.stored(BASIL_PROP_SHOW_BUTTONS) != 0; }
@@ -207,7 +224,7 @@ class TreeView final : public Control {
     return picture;
   }
   void setImages(std::span<const int32_t> args, BasilBytes text) {
-    if (args.size() < 4 || (args[0] != 0 && args[0] != 1)) return;
+    if (args.size() < 4 || args[0] < 0 || args[0] > 2) return;
     ImageList& list = lists_[args[0]];
     list = ImageList{};
     const int w = args[1], h = args[2], count = args[3];
@@ -219,6 +236,8 @@ class TreeView final : public Control {
       if (image.isNull() || image.bytesPerLine() != w * 4) break;
       std::memcpy(image.bits(), text.data + static_cast<size_t>(i) * bytes, bytes);
       list.pictures.push_back(image);
+      const auto* px = reinterpret_cast<const uint32_t*>(image.constBits());
+      list.empty.push_back(std::none_of(px, px + static_cast<size_t>(w) * h, [](uint32_t v) { return (v >> 24) != 0; }));
     }
     tree()->doItemsLayout();
     repaint();
@@ -318,14 +337,17 @@ class TreeView final : public Control {
       {BASIL_PROP_HIDE_SELECTION, 1, &TreeView::repaint, nullptr},
       {BASIL_PROP_READ_ONLY, 0, &TreeView::applyReadOnly, nullptr},
       {BASIL_PROP_BORDER_STYLE, 1, &TreeView::applyBorder, nullptr},
+      {BASIL_PROP_ITEM_HEIGHT, kRowHeight, &TreeView::applyRowHeight, nullptr},
+      {BASIL_PROP_FOCUS_RECT, 0, &TreeView::repaint, nullptr},
   };
   static constexpr TextProp<TreeView> kTexts[] = {{0, nullptr, nullptr}};
   Properties<TreeView> props_;
   struct ImageList {
     QSize size;  // invalid: no list
     QList<QImage> pictures;
+    std::vector<bool> empty;  // a picture with no pixel shown
   };
-  ImageList lists_[2];  // node images, state images
+  ImageList lists_[3];  // node images, state images, button pictures
   bool applying_ = false;
 };
 
@@ -336,6 +358,8 @@ bool Tree::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   Guard([&] { allow = view_.allowEdit(index); });
   return allow && QTreeWidget::edit(index, trigger, event);
 }
+
+int RowDelegate::rowHeight() const { return view_.rowHeight(); }
 
 void RowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
@@ -374,6 +398,15 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     }
   }
   style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+  // The focus frame round the selected node's text.
+  if (selected && view_.focusRect() && view_.tree()->hasFocus()) {
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const int width = std::min(room.width(), item.fontMetrics.horizontalAdvance(item.text) + 6);
+    painter->save();
+    painter->setPen(QPen(item.palette.color(QPalette::Active, QPalette::HighlightedText), 1, Qt::DotLine));
+    painter->drawRect(QRect(room.left(), room.top(), width - 1, room.height() - 1));
+    painter->restore();
+  }
 }
 
 void Tree::mousePressEvent(QMouseEvent* event) {
@@ -412,7 +445,10 @@ void Tree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex&
       }
       const QTreeWidgetItem* item = itemFromIndex(at);
       const bool children = item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
-      if (view_.showButtons() && children) {
+      const QImage* picture = children && view_.showButtons() ? view_.buttonPicture(isExpanded(at)) : nullptr;
+      if (picture) {
+        painter->drawImage(midX - picture->width() / 2, midY - picture->height() / 2, *picture);
+      } else if (view_.showButtons() && children) {
         painter->setPen(QColor(128, 128, 128));
         painter->setBrush(palette().color(QPalette::Base));
         painter->drawRect(midX - 4, midY - 4, 8, 8);

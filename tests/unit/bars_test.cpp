@@ -9,6 +9,7 @@
 #include "objects/bar_ranges.h"
 #include "platform/bar_geometry.h"
 #include "platform/ellipse_hit.h"
+#include "platform/tab_layout.h"
 
 namespace basil {
 namespace {
@@ -108,6 +109,80 @@ TEST(TabGeometry, TabsSideBySide) {
   EXPECT_EQ(TabExtent(45, 20), 45);
   EXPECT_EQ(TabRowHeight(0, 14), 20);
   EXPECT_EQ(TabRowHeight(30, 14), 30);
+}
+
+// Five tabs of 60 pixels in a control 200 x 150, rows 20 pixels thick.
+TabOptions FiveTabs(int32_t side, int32_t current, bool multiLine, bool opposite, bool buttons) {
+  TabOptions o;
+  o.width = 200, o.height = 150, o.side = side, o.row = 20, o.current = current;
+  o.multiLine = multiLine, o.scrollOpposite = opposite, o.buttons = buttons;
+  return o;
+}
+constexpr int32_t kFive[] = {60, 60, 60, 60, 60};
+
+TEST(TabLayout, RowsOfTabsAroundTheArea) {
+  struct Case {
+    const char* what;
+    int32_t side, current;
+    bool multiLine, opposite, buttons;
+    int32_t nearRows, farRows;
+    int32_t firstY, lastY;  // where tab 0 and tab 4 start across (x for the sides)
+  };
+  const Case cases[] = {
+      {"one row (E past the arrows, not shown)", 0, 0, false, false, false, 1, 0, 2, 0},
+      {"the current row next to the area", 0, 0, true, false, false, 2, 0, 22, 2},
+      {"the last row current", 0, 4, true, false, false, 2, 0, 2, 22},
+      {"buttons keep their rows", 0, 0, true, false, true, 2, 0, 2, 22},
+      {"rows before go to the far side", 0, 0, true, true, false, 1, 1, 2, 128},
+      {"no row before the current one", 0, 4, true, true, false, 2, 0, 2, 22},
+      {"bottom rows mirrored", 1, 0, true, false, false, 2, 0, 108, 128},
+      {"the left side wraps by itself", 2, 4, false, false, false, 3, 0, 2, 42},
+      {"the right side", 3, 4, false, false, false, 3, 0, 178, 138},
+  };
+  for (const Case& c : cases) {
+    const TabLayout l = LayOutTabs(FiveTabs(c.side, c.current, c.multiLine, c.opposite, c.buttons), kFive);
+    EXPECT_EQ(l.nearRows, c.nearRows) << c.what;
+    EXPECT_EQ(l.farRows, c.farRows) << c.what;
+    EXPECT_EQ(c.side >= 2 ? l.tabs[0].x : l.tabs[0].y, c.firstY) << c.what;
+    EXPECT_EQ(c.side >= 2 ? l.tabs[4].x : l.tabs[4].y, c.lastY) << c.what;
+  }
+  // Tabs on more than one row stretch to the row's length; buttons do not.
+  const TabLayout tabs = LayOutTabs(FiveTabs(0, 0, true, false, false), kFive);
+  EXPECT_EQ(tabs.tabs[0].w + tabs.tabs[1].w + tabs.tabs[2].w, 196);
+  EXPECT_EQ(tabs.tabs[3].x + tabs.tabs[3].w, tabs.tabs[4].x);
+  EXPECT_EQ(tabs.tabs[4].x + tabs.tabs[4].w, 198);
+  EXPECT_EQ(LayOutTabs(FiveTabs(0, 0, true, false, true), kFive).tabs[4].w, 60);
+  EXPECT_EQ(tabs.nearDepth, 42);
+  EXPECT_EQ(TabHit(tabs, 0, 80, 30), 1);
+  EXPECT_EQ(TabHit(tabs, 0, 80, 10), 3);
+  EXPECT_EQ(TabHit(tabs, 0, 80, 45), kTabNone);
+}
+
+TEST(TabLayout, ASingleRowScrolls) {
+  TabOptions o = FiveTabs(0, 0, false, false, false);
+  TabLayout l = LayOutTabs(o, kFive);
+  ASSERT_TRUE(l.scrolls);
+  EXPECT_EQ(l.stripEnd, 160);
+  EXPECT_EQ(l.lastFirst, 3);
+  EXPECT_EQ(TabHit(l, 0, 165, 10), kTabBack);
+  EXPECT_EQ(TabHit(l, 0, 185, 10), kTabNext);
+  EXPECT_EQ(TabHit(l, 0, 150, 10), 2);  // the part of C before the arrows
+  o.first = 2;
+  l = LayOutTabs(o, kFive);
+  EXPECT_EQ(l.tabs[1].w, 0);
+  EXPECT_EQ(TabHit(l, 0, 10, 10), 2);
+  o.first = 99;
+  EXPECT_EQ(LayOutTabs(o, kFive).first, 3);
+  // The current tab is brought into view, moving no further than it must.
+  o.first = 0;
+  EXPECT_EQ(TabFirstShowing(o, kFive, 4), 3);
+  EXPECT_EQ(TabFirstShowing(o, kFive, 1), 0);
+  o.first = 3;
+  EXPECT_EQ(TabFirstShowing(o, kFive, 1), 1);
+  // Tabs that fit need no arrows; nor does a control without tabs.
+  o.width = 400;
+  EXPECT_FALSE(LayOutTabs(o, kFive).scrolls);
+  EXPECT_FALSE(LayOutTabs(o, std::span<const int32_t>()).scrolls);
 }
 
 TEST(Ellipse, InsideTheBoundsOnly) {

@@ -27,7 +27,7 @@ extern "C" {
 #endif
 
 /* Raised whenever the table or any struct below changes shape. */
-#define BASIL_GUI_ABI_VERSION 7
+#define BASIL_GUI_ABI_VERSION 8
 
 typedef uint32_t BasilHandle; /* 0: no object */
 

@@ -60,12 +60,16 @@ class Compiler : public CompileReader {
     if (!e.str) throw Refused{};
     return e.str;
   }
-  std::vector<const NumNode*> Subscripts() {
+  SubscriptList Subscripts() {
+    SubscriptList list;
+    list.numberEnd = pos_;
     int n = Byte();
     if (n > 5) throw Refused{};
-    std::vector<const NumNode*> subs;
-    for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(NumberArgument());
-    return subs;
+    for (int i = 0; i < (n < 1 ? 1 : n); ++i) {
+      list.subs.push_back(NumberArgument());
+      list.ends.push_back(pos_);
+    }
+    return list;
   }
   bool pure = true;
 
@@ -75,12 +79,16 @@ class Compiler : public CompileReader {
   void Builtin(int fn);
   void Operator(uint8_t t);
 
+  // A token's node is pushed once its operands are read: the read position
+  // is then where the interpreter's stands when that token's step fails.
   void PushNum(const NumNode* n) {
+    const_cast<NumNode*>(n)->at = pos_;  // the cache owns the node
     if (nums_.size() >= kStackDepth) throw Refused{};
     nums_.push_back(n);
     kind_ = 0;
   }
   void PushStr(const StrNode* s) {
+    const_cast<StrNode*>(s)->at = pos_;
     if (strs_.size() >= kStackDepth) throw Refused{};
     strs_.push_back(s);
     kind_ = 1;
@@ -115,19 +123,19 @@ template <double (*F)(double, double), class A>
 NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(y)) return c.Num<FusedNode<F, A, FromConst>>(a, FromConst{k->v});
   if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(y))
-    return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset});
+    return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset, g->at});
   if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(y))
-    return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset});
+    return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset, g->at});
   if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(y))
-    return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot});
+    return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot, p->at});
   return c.Num<FusedNode<F, A, FromNode>>(a, FromNode{y});
 }
 
 template <double (*F)(double, double)> NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(x)) return FuseRight<F>(c, FromConst{k->v}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
-  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot}, y);
+  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset, g->at}, y);
+  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset, g->at}, y);
+  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot, p->at}, y);
   return FuseRight<F>(c, FromNode{x}, y);
 }
 

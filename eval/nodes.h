@@ -12,7 +12,8 @@
 
 namespace basil {
 
-[[noreturn]] void UndeclaredScalar(bool global, int kind, int index);
+// Reports a variable that was never declared, naming image position `at`.
+[[noreturn]] void UndeclaredScalar(Runtime& rt, int32_t at, bool global, int kind, int index);
 
 template <int K> inline double LoadKind(const uint8_t* p) {
   if constexpr (K == kByte) return *p;
@@ -25,14 +26,14 @@ template <int K> inline double LoadKind(const uint8_t* p) {
 
 // Stores into a global double or long, which must be declared; a long
 // takes the truncation, as every store of that kind does.
-template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v) {
+template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v, int32_t at) {
   static_assert(K == kDouble || K == kLong);
   ByteStore& s = rt.scalars[K];
-  if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+  if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
   if constexpr (K == kDouble) {
     std::memcpy(s.data() + offset, &v, sizeof v);
   } else {
-    int32_t i = TruncInt32(v);
+    int32_t i = AtPosition(rt, at, [&] { return TruncInt32(v); });
     std::memcpy(s.data() + offset, &i, sizeof i);
   }
 }
@@ -48,7 +49,7 @@ template <int K> struct GlobalNode : NumNode {
   explicit GlobalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
   double Eval(Runtime& rt) const override {
     const ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
     return LoadKind<K>(s.data() + offset);
   }
 };
@@ -57,8 +58,8 @@ template <int K> struct LocalNode : NumNode {
   int64_t offset;
   explicit LocalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
   double Eval(Runtime& rt) const override {
-    const ByteStore& s = rt.Locals().numeric[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(false, K, static_cast<int>(offset / kKindWidth[K]));
+    const ByteStore& s = AtPosition(rt, at, [&]() -> LocalStores& { return rt.Locals(); }).numeric[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, false, K, static_cast<int>(offset / kKindWidth[K]));
     return LoadKind<K>(s.data() + offset);
   }
 };
@@ -69,17 +70,26 @@ template <int K> struct ParamNode : NumNode {
   int slot;
   explicit ParamNode(int s) : slot(s) {}
   double Eval(Runtime& rt) const override {
-    double v = rt.NumSlot(rt.depth - 1, slot);
-    if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
-    else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
-    else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
-    else if constexpr (K == kWord) return static_cast<uint16_t>(RoundInt32(v));
-    else return v;
+    return AtPosition(rt, at, [&]() -> double {
+      double v = rt.NumSlot(rt.depth - 1, slot);
+      if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
+      else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
+      else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
+      else if constexpr (K == kWord) return static_cast<uint16_t>(RoundInt32(v));
+      else return v;
+    });
   }
 };
 
-// Element position from compiled subscripts, as ElementPosition computes it.
-int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+// Element position from compiled subscripts, as ElementPosition computes it;
+// an error names the position the interpreter's read has reached: past the
+// element's number for the array, past each subscript for its value.
+struct SubscriptList {
+  std::vector<const NumNode*> subs;
+  std::vector<int32_t> ends;  // where each subscript's expression ends
+  int32_t numberEnd = 0;      // just past the array's number
+};
+int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList& list);
 
 // The common case, decided when compiling: one subscript into an array of
 // kind 0-8, whose descriptor sits at a fixed place in the run-time state;
@@ -87,33 +97,36 @@ int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<co
 struct FastSubscript {
   const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
   int64_t longOffset = -1;        // >= 0: the subscript is that long global
-  static FastSubscript For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+  int32_t longAt = 0;             // and the position past its token
+  int32_t end = 0;                // the subscript's end
+  static FastSubscript For(Runtime& rt, int kind, int number, const SubscriptList& list);
   // Inlined into every element access: it is most of one.
   [[gnu::always_inline]] int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
     uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
     double s;
     if (longOffset >= 0) {
       const ByteStore& g = rt.scalars[kLong];
-      if (!g.Holds(longOffset, 4)) UndeclaredScalar(true, kLong, static_cast<int>(longOffset / 4));
+      if (!g.Holds(longOffset, 4)) UndeclaredScalar(rt, longAt, true, kLong, static_cast<int>(longOffset / 4));
       s = LoadKind<kLong>(g.data() + longOffset);
     } else {
       s = sub->Eval(rt);
     }
-    uint32_t t = static_cast<uint32_t>(TruncInt32(s));
+    uint32_t t = static_cast<uint32_t>(AtPosition(rt, end, [&] { return TruncInt32(s); }));
     return static_cast<int32_t>(base + (t + off) * width);
   }
 };
 
 template <int K> struct ElementNode : NumNode {
   int number;
-  std::vector<const NumNode*> subs;
+  SubscriptList list;
   FastSubscript fast;
-  ElementNode(Runtime& rt, int n, std::vector<const NumNode*> s)
-      : number(n), subs(std::move(s)), fast(FastSubscript::For(rt, K, n, subs)) {}
+  ElementNode(Runtime& rt, int n, SubscriptList s)
+      : number(n), list(std::move(s)), fast(FastSubscript::For(rt, K, n, list)) {}
   double Eval(Runtime& rt) const override {
-    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], list.subs[0]) : CompiledPosition(rt, K, number, list);
     const ByteStore& s = rt.arrays[K];
-    if (!s.Holds(p, kKindWidth[K])) return LoadNumber(s, K, p);  // reports the error
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]]
+      return AtPosition(rt, at, [&] { return LoadNumber(s, K, p); });  // reports the error
     return LoadKind<K>(s.data() + p);
   }
 };
@@ -124,14 +137,18 @@ template <double (*F)(double, double)> struct BinaryNode : NumNode {
   BinaryNode(const NumNode* x, const NumNode* y) : a(x), b(y) {}
   double Eval(Runtime& rt) const override {
     double x = a->Eval(rt);
-    return F(x, b->Eval(rt));
+    double y = b->Eval(rt);
+    return AtPosition(rt, at, [&] { return F(x, y); });
   }
 };
 
 template <double (*F)(double)> struct UnaryNode : NumNode {
   const NumNode* a;
   explicit UnaryNode(const NumNode* x) : a(x) {}
-  double Eval(Runtime& rt) const override { return F(a->Eval(rt)); }
+  double Eval(Runtime& rt) const override {
+    double x = a->Eval(rt);
+    return AtPosition(rt, at, [&] { return F(x); });
+  }
 };
 
 struct NegateNode : NumNode {
@@ -143,7 +160,10 @@ struct NegateNode : NumNode {
 struct NotNode : NumNode {
   const NumNode* a;
   explicit NotNode(const NumNode* x) : a(x) {}
-  double Eval(Runtime& rt) const override { return ~RoundInt32(a->Eval(rt)); }
+  double Eval(Runtime& rt) const override {
+    double x = a->Eval(rt);
+    return AtPosition(rt, at, [&] { return ~RoundInt32(x); });
+  }
 };
 
 inline bool StrEq(int c) { return c == 0; }
@@ -173,13 +193,17 @@ struct StrConstNode : StrNode {
 struct StrGlobalNode : StrNode {
   int index;
   explicit StrGlobalNode(int i) : index(i) {}
-  Str Eval(Runtime& rt) const override { return rt.StringVar(index); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&]() -> Str& { return rt.StringVar(index); });
+  }
 };
 
 struct FixedGlobalNode : StrNode {
   int index;
   explicit FixedGlobalNode(int i) : index(i) {}
-  Str Eval(Runtime& rt) const override { return LoadFixed(rt.FixedVar(index)); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&] { return LoadFixed(rt.FixedVar(index)); });
+  }
 };
 
 struct StrLocalNode : StrNode {
@@ -197,20 +221,25 @@ struct FixedLocalNode : StrNode {
 struct StrParamNode : StrNode {
   int slot;
   explicit StrParamNode(int s) : slot(s) {}
-  Str Eval(Runtime& rt) const override { return rt.StrSlot(rt.depth - 1, slot); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&]() -> Str& { return rt.StrSlot(rt.depth - 1, slot); });
+  }
 };
 
 struct StrElementNode : StrNode {
   int number;
-  std::vector<const NumNode*> subs;
-  StrElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
-  Str Eval(Runtime& rt) const override { return StringElement(rt, CompiledPosition(rt, kString, number, subs)); }
+  SubscriptList list;
+  StrElementNode(int n, SubscriptList s) : number(n), list(std::move(s)) {}
+  Str Eval(Runtime& rt) const override {
+    int64_t p = CompiledPosition(rt, kString, number, list);
+    return AtPosition(rt, at, [&]() -> Str& { return StringElement(rt, p); });
+  }
 };
 
 struct FixedElementNode : StrNode {
   int number;
-  std::vector<const NumNode*> subs;
-  FixedElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  SubscriptList list;
+  FixedElementNode(int n, SubscriptList s) : number(n), list(std::move(s)) {}
   Str Eval(Runtime& rt) const override;
 };
 
@@ -220,7 +249,8 @@ struct ConcatNode : StrNode {
   ConcatNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
   Str Eval(Runtime& rt) const override {
     Str x = a->Eval(rt);
-    x.Append(b->Eval(rt));
+    Str y = b->Eval(rt);
+    AtPosition(rt, at, [&] { x.Append(y); });
     return x;
   }
 };
@@ -232,7 +262,7 @@ struct MinusNode : StrNode {
   Str Eval(Runtime& rt) const override {
     Str x = a->Eval(rt);
     Str y = b->Eval(rt);
-    return Str(RemoveOccurrences(x, y));
+    return AtPosition(rt, at, [&] { return Str(RemoveOccurrences(x, y)); });
   }
 };
 
@@ -282,15 +312,19 @@ struct FromConst {
 };
 template <int K> struct FromGlobal {
   int64_t offset;
+  int32_t at;
   double Get(Runtime& rt) const {
     const ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
     return LoadKind<K>(s.data() + offset);
   }
 };
 struct FromDoubleParam {
   int slot;
-  double Get(Runtime& rt) const { return rt.NumSlot(rt.depth - 1, slot); }
+  int32_t at;
+  double Get(Runtime& rt) const {
+    return AtPosition(rt, at, [&]() -> double { return rt.NumSlot(rt.depth - 1, slot); });
+  }
 };
 
 // AND and OR of two truth values: the same result as the bitwise operators
@@ -312,15 +346,18 @@ template <double (*F)(double, double), class A, class B> struct FusedNode : NumN
   FusedNode(A x, B y) : a(x), b(y) { assigns = true; }
   double Eval(Runtime& rt) const override {
     double x = a.Get(rt);
-    return F(x, b.Get(rt));
+    double y = b.Get(rt);
+    return AtPosition(rt, at, [&] { return F(x, y); });
   }
-  void AssignDouble(Runtime& rt, int64_t offset) const override {
+  void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
-    StoreGlobalNumber<kDouble>(rt, offset, F(x, b.Get(rt)));
+    double y = b.Get(rt);
+    StoreGlobalNumber<kDouble>(rt, offset, AtPosition(rt, at, [&] { return F(x, y); }), storeAt);
   }
-  void AssignLong(Runtime& rt, int64_t offset) const override {
+  void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
-    StoreGlobalNumber<kLong>(rt, offset, F(x, b.Get(rt)));
+    double y = b.Get(rt);
+    StoreGlobalNumber<kLong>(rt, offset, AtPosition(rt, at, [&] { return F(x, y); }), storeAt);
   }
 };
 

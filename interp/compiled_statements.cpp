@@ -3,7 +3,8 @@
 // loops, function results) are decoded once into objects that run without
 // reading the image again; every other statement keeps its table entry.
 // Each compiled statement leaves the read position exactly where the
-// interpreted one would.
+// interpreted one would, and a failing one names the same image position:
+// a store fails past the value, as the interpreter's does.
 #include <vector>
 
 #include "engine/convert.h"
@@ -55,8 +56,8 @@ template <int K> struct AssignNumber : AssignNumberFields {
   bool Run(Runtime& rt) const override {
     double v = value->Eval(rt);
     ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
-    StoreNumber(s, K, offset, v);
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, end, true, K, static_cast<int>(offset / kKindWidth[K]));
+    AtPosition(rt, end, [&] { StoreNumber(s, K, offset, v); });
     rt.pos = end;
     return true;
   }
@@ -66,8 +67,8 @@ template <int K> struct AssignNumber : AssignNumberFields {
 // and stores in one call.
 template <int K> struct AssignByNode : AssignNumberFields {
   bool Run(Runtime& rt) const override {
-    if constexpr (K == kDouble) value->AssignDouble(rt, offset);
-    else value->AssignLong(rt, offset);
+    if constexpr (K == kDouble) value->AssignDouble(rt, offset, end);
+    else value->AssignLong(rt, offset, end);
     rt.pos = end;
     return true;
   }
@@ -78,7 +79,7 @@ struct AssignText : CompiledStatement {
   const StrNode* value;
   bool Run(Runtime& rt) const override {
     Str v = value->Eval(rt);
-    rt.StringVar(index) = std::move(v);
+    AtPosition(rt, end, [&]() -> Str& { return rt.StringVar(index); }) = std::move(v);
     rt.pos = end;
     return true;
   }
@@ -88,10 +89,13 @@ struct AssignText : CompiledStatement {
 // so a string that nothing else shares grows without being copied.
 struct AppendText : CompiledStatement {
   int index;
+  int32_t selfAt;  // past the token that reads the string
+  int32_t appendAt;  // past the operator
   const StrNode* tail;
   bool Run(Runtime& rt) const override {
+    AtPosition(rt, selfAt, [&]() -> Str& { return rt.StringVar(index); });  // read first, as the expression does
     Str t = tail->Eval(rt);
-    rt.StringVar(index).Append(t);
+    AtPosition(rt, appendAt, [&] { rt.StringVar(index).Append(t); });
     rt.pos = end;
     return true;
   }
@@ -99,16 +103,16 @@ struct AppendText : CompiledStatement {
 
 struct AssignElementFields : CompiledStatement {
   int number = 0;
-  std::vector<const NumNode*> subs;
+  SubscriptList list;
   FastSubscript fast;
   const NumNode* value = nullptr;
 };
 
 template <int K> struct AssignElementNumber : AssignElementFields {
   bool Run(Runtime& rt) const override {
-    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], list.subs[0]) : CompiledPosition(rt, K, number, list);
     double v = value->Eval(rt);
-    StoreNumber(rt.arrays[K], K, p, v);
+    AtPosition(rt, end, [&] { StoreNumber(rt.arrays[K], K, p, v); });
     rt.pos = end;
     return true;
   }
@@ -135,10 +139,11 @@ struct ForStart : CompiledStatement {
   uint8_t scope, kind;
   int16_t index;
   const NumNode *start, *limit, *step;
+  int32_t startEnd;
   int32_t target;
   bool Run(Runtime& rt) const override {
     double s = start->Eval(rt);
-    if (IsNumericKind(kind)) StoreScalarNumber(rt, scope == 1, kind, index, s);
+    if (IsNumericKind(kind)) AtPosition(rt, startEnd, [&] { StoreScalarNumber(rt, scope == 1, kind, index, s); });
     double l = limit->Eval(rt);
     double st = step->Eval(rt);
     if (LoopSkipped(s, l, st)) {
@@ -154,7 +159,7 @@ struct ForStart : CompiledStatement {
 struct ForNext : CompiledStatement {
   int32_t target;
   bool Run(Runtime& rt) const override {
-    rt.pos = LoopContinues(rt) ? target : end;
+    rt.pos = AtPosition(rt, end, [&] { return LoopContinues(rt); }) ? target : end;
     return true;
   }
 };
@@ -211,12 +216,16 @@ class Decoder : public CompileReader {
     if (!e.num) throw Refused{};
     return e.num;
   }
-  std::vector<const NumNode*> Subscripts() {
+  SubscriptList Subscripts() {
+    SubscriptList list;
+    list.numberEnd = pos_;
     int n = Byte();
     if (n > 5) throw Refused{};
-    std::vector<const NumNode*> subs;
-    for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(Number());
-    return subs;
+    for (int i = 0; i < (n < 1 ? 1 : n); ++i) {
+      list.subs.push_back(Number());
+      list.ends.push_back(pos_);
+    }
+    return list;
   }
 
  private:
@@ -251,6 +260,8 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
       if (self && self->index == index && e.pure) {
         auto a = std::make_unique<AppendText>();
         a->index = index;
+        a->selfAt = self->at;
+        a->appendAt = concat->at;
         a->tail = concat->b;
         s = std::move(a);
       } else {
@@ -274,12 +285,12 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
     int kind = d.Byte();
     int number = d.Raw<int16_t>();
     if (!IsNumericKind(kind)) throw Refused{};
-    auto subs = d.Subscripts();
+    auto list = d.Subscripts();
     const NumNode* value = d.Number();
     auto a = ForKind<AssignElementNumber, AssignElementFields>(kind);
     a->number = number;
-    a->subs = std::move(subs);
-    a->fast = FastSubscript::For(rt, kind, number, a->subs);
+    a->list = std::move(list);
+    a->fast = FastSubscript::For(rt, kind, number, a->list);
     a->value = value;
     s = std::move(a);
   } else if (op == 14) {  // setresult
@@ -316,6 +327,7 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
         f->kind = d.Byte();
         f->index = d.Raw<int16_t>();
         f->start = d.Number();
+        f->startEnd = d.pos();
         f->limit = d.Number();
         f->step = d.Number();
         int32_t offset = d.Raw<int32_t>();

@@ -122,10 +122,10 @@ template <template <int> class N, class... A> const NumNode* ByKind(Compiler& c,
 template <double (*F)(double, double), class A>
 NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(y)) return c.Num<FusedNode<F, A, FromConst>>(a, FromConst{k->v});
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(y))
-    return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset, g->at});
-  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(y))
-    return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset, g->at});
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(y))
+    return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset});
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kDouble>*>(y))
+    return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset});
   if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(y))
     return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot, p->at});
   return c.Num<FusedNode<F, A, FromNode>>(a, FromNode{y});
@@ -133,8 +133,8 @@ NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
 
 template <double (*F)(double, double)> NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(x)) return FuseRight<F>(c, FromConst{k->v}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset, g->at}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset, g->at}, y);
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
   if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot, p->at}, y);
   return FuseRight<F>(c, FromNode{x}, y);
 }
@@ -266,6 +266,8 @@ void Compiler::Token(uint8_t t) {
       if (kind == kString) PushStr(local ? static_cast<const StrNode*>(Text<StrLocalNode>(index)) : Text<StrGlobalNode>(index));
       else if (kind == kFixed) PushStr(local ? static_cast<const StrNode*>(Text<FixedLocalNode>(index)) : Text<FixedGlobalNode>(index));
       else if (local) PushNum(ByKind<LocalNode>(*this, kind, index));
+      else if (IsNumericKind(kind) && rt_.scalars[kind].Holds(int64_t{index} * kKindWidth[kind], kKindWidth[kind]))
+        PushNum(ByKind<DeclaredGlobalNode>(*this, kind, int64_t{index} * kKindWidth[kind]));
       else PushNum(ByKind<GlobalNode>(*this, kind, index));
       return;
     }
@@ -276,7 +278,11 @@ void Compiler::Token(uint8_t t) {
       auto subs = Subscripts();
       if (kind == kString) PushStr(Text<StrElementNode>(number, std::move(subs)));
       else if (kind == kFixed) PushStr(Text<FixedElementNode>(number, std::move(subs)));
-      else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
+      else {
+        FastSubscript fast = FastSubscript::For(rt_, kind, number, subs);
+        if (fast.d && fast.longOffset >= 0) PushNum(ByKind<LongIndexElementNode>(*this, kind, fast.d, fast.longOffset));
+        else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
+      }
       return;
     }
     case 12: {  // parameter of the running routine

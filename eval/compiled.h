@@ -21,7 +21,7 @@ struct NumNode {
   virtual ~NumNode() = default;
   virtual double Eval(Runtime& rt) const = 0;
   // Assignments to a global double or long at byte `offset` of its store:
-  // evaluate, then store (the variable must be declared). Nodes that set
+  // evaluate, then store (the variable was declared when compiled). Nodes that set
   // `assigns` do both in this one call instead of two.
   // A failing store names `storeAt`, the statement's end.
   virtual void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const;

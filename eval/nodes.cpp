@@ -12,8 +12,22 @@ void UndeclaredScalar(Runtime& rt, int32_t at, bool global, int kind, int index)
 
 // Subscript k's value as the 32-bit integer the position arithmetic uses.
 static uint32_t SubscriptValue(Runtime& rt, const SubscriptList& list, size_t k) {
-  double v = list.subs[k]->Eval(rt);
-  return static_cast<uint32_t>(AtPosition(rt, list.ends[k], [&] { return TruncInt32(v); }));
+  return static_cast<uint32_t>(TruncAt(rt, list.ends[k], list.subs[k]->Eval(rt)));
+}
+
+void InvalidOperationAt(Runtime& rt, int32_t at) {
+  rt.pos = at;
+  InvalidOperation();
+}
+
+double NonFiniteAt(Runtime& rt, int32_t at, double result, double a, double b, InfiniteResult infinite) {
+  rt.pos = at;  // harmless when the value only propagates: compiled code sets the position when it ends
+  return CheckNonFinite(result, a, b, infinite);
+}
+
+void BadFrameSlotAt(Runtime& rt, int32_t at, int64_t frame, int slot) {
+  rt.pos = at;
+  BadFrameSlot(frame, slot);
 }
 
 int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList& list) {
@@ -41,10 +55,7 @@ FastSubscript FastSubscript::For(Runtime& rt, int kind, int number, const Subscr
   if (list.subs.size() != 1 || kind < 0 || kind > 8 || number < 0 || number >= kMaxArrays) return f;
   f.d = &rt.descriptors[kind][number];
   f.end = list.ends[0];
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(list.subs[0])) {
-    f.longOffset = g->offset;
-    f.longAt = g->at;
-  }
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(list.subs[0])) f.longOffset = g->offset;
   return f;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "eval/arith.h"
 #include "eval/arrays.h"
 #include "eval/compiled.h"
 #include "eval/strfuncs.h"
@@ -14,6 +15,59 @@ namespace basil {
 
 // Reports a variable that was never declared, naming image position `at`.
 [[noreturn]] void UndeclaredScalar(Runtime& rt, int32_t at, bool global, int kind, int index);
+// The failure paths of the hot steps, apart so that the fast paths stay
+// as they were: each puts the read position at `at` first.
+[[noreturn]] void InvalidOperationAt(Runtime& rt, int32_t at);
+double NonFiniteAt(Runtime& rt, int32_t at, double result, double a, double b, InfiniteResult infinite);
+[[noreturn]] void BadFrameSlotAt(Runtime& rt, int32_t at, int64_t frame, int slot);
+
+// TruncInt32 with its failure naming `at`.
+[[gnu::always_inline]] inline int32_t TruncAt(Runtime& rt, int32_t at, double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) [[unlikely]] InvalidOperationAt(rt, at);
+  return static_cast<int32_t>(v);
+}
+
+// The running routine's parameter slot, its failure naming `at`.
+[[gnu::always_inline]] inline double ParamAt(Runtime& rt, int32_t at, int slot) {
+  int64_t frame = rt.depth - 1;
+  int64_t i = frame * kFrameSlots + slot;
+  if (i < 0 || i >= static_cast<int64_t>(rt.numFrames.size())) [[unlikely]] BadFrameSlotAt(rt, at, frame, slot);
+  return rt.numFrames[i];
+}
+
+// A binary operator's step at position `at`. The float operators keep their
+// one finiteness test on the fast path; the comparisons cannot fail; the
+// others (integer conversions inside) name the position before they run.
+template <double (*F)(double, double)> struct Step {
+  static double Run(Runtime& rt, int32_t at, double x, double y) {
+    rt.pos = at;
+    return F(x, y);
+  }
+};
+#define BASIL_FLOAT_STEP(Name, expr, infinite)                                         \
+  template <> struct Step<&arith::Name> {                                              \
+    [[gnu::always_inline]] static double Run(Runtime& rt, int32_t at, double x, double y) { \
+      double r = expr;                                                                 \
+      if (std::isfinite(r)) [[likely]] return r;                                       \
+      return NonFiniteAt(rt, at, r, x, y, infinite);                                   \
+    }                                                                                  \
+  };
+BASIL_FLOAT_STEP(Add, x + y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Sub, x - y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Mul, x * y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Div, x / y, y == 0 ? InfiniteResult::DivisionByZero : InfiniteResult::Overflow)
+#undef BASIL_FLOAT_STEP
+#define BASIL_SAFE_STEP(Name)                                                          \
+  template <> struct Step<&arith::Name> {                                              \
+    static double Run(Runtime&, int32_t, double x, double y) { return arith::Name(x, y); } \
+  };
+BASIL_SAFE_STEP(Eq)
+BASIL_SAFE_STEP(Ne)
+BASIL_SAFE_STEP(Gt)
+BASIL_SAFE_STEP(Lt)
+BASIL_SAFE_STEP(Ge)
+BASIL_SAFE_STEP(Le)
+#undef BASIL_SAFE_STEP
 
 template <int K> inline double LoadKind(const uint8_t* p) {
   if constexpr (K == kByte) return *p;
@@ -28,12 +82,11 @@ template <int K> inline double LoadKind(const uint8_t* p) {
 // takes the truncation, as every store of that kind does.
 template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v, int32_t at) {
   static_assert(K == kDouble || K == kLong);
-  ByteStore& s = rt.scalars[K];
-  if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
+  ByteStore& s = rt.scalars[K];  // declared when compiled (see DeclaredGlobalNode)
   if constexpr (K == kDouble) {
     std::memcpy(s.data() + offset, &v, sizeof v);
   } else {
-    int32_t i = AtPosition(rt, at, [&] { return TruncInt32(v); });
+    int32_t i = TruncAt(rt, at, v);
     std::memcpy(s.data() + offset, &i, sizeof i);
   }
 }
@@ -54,6 +107,14 @@ template <int K> struct GlobalNode : NumNode {
   }
 };
 
+// Global stores only grow, so a global found declared when its expression
+// is compiled stays declared: it is read without the check.
+template <int K> struct DeclaredGlobalNode : NumNode {
+  int64_t offset;
+  explicit DeclaredGlobalNode(int64_t o) : offset(o) {}
+  double Eval(Runtime& rt) const override { return LoadKind<K>(rt.scalars[K].data() + offset); }
+};
+
 template <int K> struct LocalNode : NumNode {
   int64_t offset;
   explicit LocalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
@@ -70,14 +131,16 @@ template <int K> struct ParamNode : NumNode {
   int slot;
   explicit ParamNode(int s) : slot(s) {}
   double Eval(Runtime& rt) const override {
-    return AtPosition(rt, at, [&]() -> double {
-      double v = rt.NumSlot(rt.depth - 1, slot);
+    double v = ParamAt(rt, at, slot);
+    if constexpr (K == kSingle || K == kDouble) {
+      return v;
+    } else {
+      rt.pos = at;  // the rounding may fail
       if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
       else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
       else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
-      else if constexpr (K == kWord) return static_cast<uint16_t>(RoundInt32(v));
-      else return v;
-    });
+      else return static_cast<uint16_t>(RoundInt32(v));
+    }
   }
 };
 
@@ -96,8 +159,7 @@ int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList&
 // a subscript that is a long global is read in place.
 struct FastSubscript {
   const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
-  int64_t longOffset = -1;        // >= 0: the subscript is that long global
-  int32_t longAt = 0;             // and the position past its token
+  int64_t longOffset = -1;        // >= 0: the subscript is that declared long global
   int32_t end = 0;                // the subscript's end
   static FastSubscript For(Runtime& rt, int kind, int number, const SubscriptList& list);
   // Inlined into every element access: it is most of one.
@@ -105,13 +167,11 @@ struct FastSubscript {
     uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
     double s;
     if (longOffset >= 0) {
-      const ByteStore& g = rt.scalars[kLong];
-      if (!g.Holds(longOffset, 4)) UndeclaredScalar(rt, longAt, true, kLong, static_cast<int>(longOffset / 4));
-      s = LoadKind<kLong>(g.data() + longOffset);
+      s = LoadKind<kLong>(rt.scalars[kLong].data() + longOffset);
     } else {
       s = sub->Eval(rt);
     }
-    uint32_t t = static_cast<uint32_t>(AtPosition(rt, end, [&] { return TruncInt32(s); }));
+    uint32_t t = static_cast<uint32_t>(TruncAt(rt, end, s));
     return static_cast<int32_t>(base + (t + off) * width);
   }
 };
@@ -125,8 +185,31 @@ template <int K> struct ElementNode : NumNode {
   double Eval(Runtime& rt) const override {
     int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], list.subs[0]) : CompiledPosition(rt, K, number, list);
     const ByteStore& s = rt.arrays[K];
-    if (!s.Holds(p, kKindWidth[K])) [[unlikely]]
-      return AtPosition(rt, at, [&] { return LoadNumber(s, K, p); });  // reports the error
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]] {
+      rt.pos = at;
+      return LoadNumber(s, K, p);  // reports the error
+    }
+    return LoadKind<K>(s.data() + p);
+  }
+};
+
+// An element of a one-dimensional array of kind 0-8 whose subscript is a
+// declared long global: the subscript is already a 32-bit integer, so it
+// is read in place and its conversion cannot fail.
+template <int K> struct LongIndexElementNode : NumNode {
+  const Descriptor* d;
+  int64_t longOffset;
+  LongIndexElementNode(const Descriptor* desc, int64_t offset) : d(desc), longOffset(offset) {}
+  double Eval(Runtime& rt) const override {
+    int32_t i;
+    std::memcpy(&i, rt.scalars[kLong].data() + longOffset, sizeof i);
+    uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
+    int64_t p = static_cast<int32_t>(base + (static_cast<uint32_t>(i) + off) * kKindWidth[K]);
+    const ByteStore& s = rt.arrays[K];
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]] {
+      rt.pos = at;
+      return LoadNumber(s, K, p);  // reports the error
+    }
     return LoadKind<K>(s.data() + p);
   }
 };
@@ -138,17 +221,15 @@ template <double (*F)(double, double)> struct BinaryNode : NumNode {
   double Eval(Runtime& rt) const override {
     double x = a->Eval(rt);
     double y = b->Eval(rt);
-    return AtPosition(rt, at, [&] { return F(x, y); });
+    return Step<F>::Run(rt, at, x, y);
   }
 };
 
+// Functions that cannot fail (absolute value, integer part, sign).
 template <double (*F)(double)> struct UnaryNode : NumNode {
   const NumNode* a;
   explicit UnaryNode(const NumNode* x) : a(x) {}
-  double Eval(Runtime& rt) const override {
-    double x = a->Eval(rt);
-    return AtPosition(rt, at, [&] { return F(x); });
-  }
+  double Eval(Runtime& rt) const override { return F(a->Eval(rt)); }
 };
 
 struct NegateNode : NumNode {
@@ -162,7 +243,8 @@ struct NotNode : NumNode {
   explicit NotNode(const NumNode* x) : a(x) {}
   double Eval(Runtime& rt) const override {
     double x = a->Eval(rt);
-    return AtPosition(rt, at, [&] { return ~RoundInt32(x); });
+    rt.pos = at;  // the rounding may fail
+    return ~RoundInt32(x);
   }
 };
 
@@ -310,21 +392,14 @@ struct FromConst {
   double v;
   double Get(Runtime&) const { return v; }
 };
-template <int K> struct FromGlobal {
+template <int K> struct FromGlobal {  // a declared global (see DeclaredGlobalNode)
   int64_t offset;
-  int32_t at;
-  double Get(Runtime& rt) const {
-    const ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
-    return LoadKind<K>(s.data() + offset);
-  }
+  double Get(Runtime& rt) const { return LoadKind<K>(rt.scalars[K].data() + offset); }
 };
 struct FromDoubleParam {
   int slot;
   int32_t at;
-  double Get(Runtime& rt) const {
-    return AtPosition(rt, at, [&]() -> double { return rt.NumSlot(rt.depth - 1, slot); });
-  }
+  double Get(Runtime& rt) const { return ParamAt(rt, at, slot); }
 };
 
 // AND and OR of two truth values: the same result as the bitwise operators
@@ -347,17 +422,17 @@ template <double (*F)(double, double), class A, class B> struct FusedNode : NumN
   double Eval(Runtime& rt) const override {
     double x = a.Get(rt);
     double y = b.Get(rt);
-    return AtPosition(rt, at, [&] { return F(x, y); });
+    return Step<F>::Run(rt, at, x, y);
   }
   void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
     double y = b.Get(rt);
-    StoreGlobalNumber<kDouble>(rt, offset, AtPosition(rt, at, [&] { return F(x, y); }), storeAt);
+    StoreGlobalNumber<kDouble>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
   }
   void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
     double y = b.Get(rt);
-    StoreGlobalNumber<kLong>(rt, offset, AtPosition(rt, at, [&] { return F(x, y); }), storeAt);
+    StoreGlobalNumber<kLong>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
   }
 };
 

@@ -371,7 +371,7 @@ bool MayCompile(const Runtime& rt, int32_t at) {
   }
 }
 
-[[noreturn]] void StepLimit(Runtime& rt, int32_t at) {
+[[noreturn, gnu::cold]] void StepLimit(Runtime& rt, int32_t at) {
   rt.pos = at;
   Fail("Step limit reached");
 }
@@ -519,7 +519,9 @@ const CompiledStatement* SingleAt(Runtime& rt, int32_t at) {
   return raw;
 }
 
-const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
+// Once per position: kept out of the statement loop, whose every entry
+// (one per routine call) would otherwise pay for its registers.
+[[gnu::noinline]] const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
   StatementCache& cache = *rt.stmtCache;
   const CompiledStatement* s = SingleAt(rt, at);
   if (auto run = RunFrom(rt, at, s)) {

@@ -115,14 +115,12 @@ void EnsureLocalStores(Runtime& rt) {
     rt.locals.push_back(std::make_unique<LocalStores>());
 }
 
-void GrowFrames(Runtime& rt) {
-  int64_t d = rt.depth;
-  if (static_cast<int64_t>(rt.numFrames.size()) * 8 - 88 < d * 88) {
+void GrowFramesBy(Runtime& rt, bool numbers, bool texts) {
+  if (numbers) {
     rt.numFrames.resize(rt.numFrames.size() + 12, 0.0);
     rt.typeFrames.resize(rt.typeFrames.size() + 36, 0);
   }
-  if (static_cast<int64_t>(rt.strFrames.size()) - 11 < d * 11)
-    rt.strFrames.resize(rt.strFrames.size() + 12);
+  if (texts) rt.strFrames.resize(rt.strFrames.size() + 12);
 }
 
 void EnterFrame(Runtime& rt) {

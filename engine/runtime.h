@@ -196,7 +196,14 @@ void EnsureLocalStores(Runtime& rt);
 // Raises the call depth and grows the frames so that frame depth + 1 exists.
 void EnterFrame(Runtime& rt);
 // The growth rule alone, for the calls that raise the depth themselves.
-void GrowFrames(Runtime& rt);
+// Every call checks it, and the frames rarely grow: the check is inline.
+void GrowFramesBy(Runtime& rt, bool numbers, bool texts);
+inline void GrowFrames(Runtime& rt) {
+  int64_t d = rt.depth;
+  bool numbers = static_cast<int64_t>(rt.numFrames.size()) * 8 - 88 < d * 88;
+  bool texts = static_cast<int64_t>(rt.strFrames.size()) - 11 < d * 11;
+  if (numbers || texts) [[unlikely]] GrowFramesBy(rt, numbers, texts);
+}
 void ShutDownRunTime(Runtime& rt);
 // Work that shut-down does for layers that arrive later (library unloading,
 // the printer file, sockets): each layer appends its step once.

@@ -16,7 +16,7 @@ struct PlainCall {
   const NumNode* num[kMaxPlainArguments] = {};
   const StrNode* str[kMaxPlainArguments] = {};
 
-  void Run(Runtime& rt, EvalStack& s) const {
+  void Run(Runtime& rt, EvalStack& s, int32_t at) const {
     BuiltinArgs a;
     for (int i = 0; row->arguments[i]; ++i) {
       if (str[i]) {
@@ -26,7 +26,7 @@ struct PlainCall {
         a.num[i] = num[i]->Eval(rt);
       }
     }
-    ComputePlainBuiltin(*row, a, s);
+    AtPosition(rt, at, [&] { ComputePlainBuiltin(*row, a, s); });
   }
 };
 
@@ -35,7 +35,7 @@ struct PlainNumberNode : NumNode {
   explicit PlainNumberNode(const PlainCall& c) : call(c) {}
   double Eval(Runtime& rt) const override {
     EvalStack s;
-    call.Run(rt, s);
+    call.Run(rt, s, at);
     return s.nn > 0 ? s.num[0] : 0.0;
   }
 };
@@ -45,7 +45,7 @@ struct PlainTextNode : StrNode {
   explicit PlainTextNode(const PlainCall& c) : call(c) {}
   Str Eval(Runtime& rt) const override {
     EvalStack s;
-    call.Run(rt, s);
+    call.Run(rt, s, at);
     return s.ns > 0 ? std::move(s.str[0]) : Str();
   }
 };

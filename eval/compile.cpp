@@ -60,12 +60,16 @@ class Compiler : public CompileReader {
     if (!e.str) throw Refused{};
     return e.str;
   }
-  std::vector<const NumNode*> Subscripts() {
+  SubscriptList Subscripts() {
+    SubscriptList list;
+    list.numberEnd = pos_;
     int n = Byte();
     if (n > 5) throw Refused{};
-    std::vector<const NumNode*> subs;
-    for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(NumberArgument());
-    return subs;
+    for (int i = 0; i < (n < 1 ? 1 : n); ++i) {
+      list.subs.push_back(NumberArgument());
+      list.ends.push_back(pos_);
+    }
+    return list;
   }
   bool pure = true;
 
@@ -75,12 +79,16 @@ class Compiler : public CompileReader {
   void Builtin(int fn);
   void Operator(uint8_t t);
 
+  // A token's node is pushed once its operands are read: the read position
+  // is then where the interpreter's stands when that token's step fails.
   void PushNum(const NumNode* n) {
+    const_cast<NumNode*>(n)->at = pos_;  // the cache owns the node
     if (nums_.size() >= kStackDepth) throw Refused{};
     nums_.push_back(n);
     kind_ = 0;
   }
   void PushStr(const StrNode* s) {
+    const_cast<StrNode*>(s)->at = pos_;
     if (strs_.size() >= kStackDepth) throw Refused{};
     strs_.push_back(s);
     kind_ = 1;
@@ -114,20 +122,20 @@ template <template <int> class N, class... A> const NumNode* ByKind(Compiler& c,
 template <double (*F)(double, double), class A>
 NumNode* FuseRight(Compiler& c, A a, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(y)) return c.Num<FusedNode<F, A, FromConst>>(a, FromConst{k->v});
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(y))
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(y))
     return c.Num<FusedNode<F, A, FromGlobal<kLong>>>(a, FromGlobal<kLong>{g->offset});
-  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(y))
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kDouble>*>(y))
     return c.Num<FusedNode<F, A, FromGlobal<kDouble>>>(a, FromGlobal<kDouble>{g->offset});
   if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(y))
-    return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot});
+    return c.Num<FusedNode<F, A, FromDoubleParam>>(a, FromDoubleParam{p->slot, p->at});
   return c.Num<FusedNode<F, A, FromNode>>(a, FromNode{y});
 }
 
 template <double (*F)(double, double)> NumNode* Fuse(Compiler& c, const NumNode* x, const NumNode* y) {
   if (auto* k = dynamic_cast<const ConstNode*>(x)) return FuseRight<F>(c, FromConst{k->v}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
-  if (auto* g = dynamic_cast<const GlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
-  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot}, y);
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(x)) return FuseRight<F>(c, FromGlobal<kLong>{g->offset}, y);
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kDouble>*>(x)) return FuseRight<F>(c, FromGlobal<kDouble>{g->offset}, y);
+  if (auto* p = dynamic_cast<const ParamNode<kDouble>*>(x)) return FuseRight<F>(c, FromDoubleParam{p->slot, p->at}, y);
   return FuseRight<F>(c, FromNode{x}, y);
 }
 
@@ -258,6 +266,8 @@ void Compiler::Token(uint8_t t) {
       if (kind == kString) PushStr(local ? static_cast<const StrNode*>(Text<StrLocalNode>(index)) : Text<StrGlobalNode>(index));
       else if (kind == kFixed) PushStr(local ? static_cast<const StrNode*>(Text<FixedLocalNode>(index)) : Text<FixedGlobalNode>(index));
       else if (local) PushNum(ByKind<LocalNode>(*this, kind, index));
+      else if (IsNumericKind(kind) && rt_.scalars[kind].Holds(int64_t{index} * kKindWidth[kind], kKindWidth[kind]))
+        PushNum(ByKind<DeclaredGlobalNode>(*this, kind, int64_t{index} * kKindWidth[kind]));
       else PushNum(ByKind<GlobalNode>(*this, kind, index));
       return;
     }
@@ -268,7 +278,11 @@ void Compiler::Token(uint8_t t) {
       auto subs = Subscripts();
       if (kind == kString) PushStr(Text<StrElementNode>(number, std::move(subs)));
       else if (kind == kFixed) PushStr(Text<FixedElementNode>(number, std::move(subs)));
-      else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
+      else {
+        FastSubscript fast = FastSubscript::For(rt_, kind, number, subs);
+        if (fast.d && fast.longOffset >= 0) PushNum(ByKind<LongIndexElementNode>(*this, kind, fast.d, fast.longOffset));
+        else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
+      }
       return;
     }
     case 12: {  // parameter of the running routine

@@ -21,20 +21,40 @@ struct NumNode {
   virtual ~NumNode() = default;
   virtual double Eval(Runtime& rt) const = 0;
   // Assignments to a global double or long at byte `offset` of its store:
-  // evaluate, then store (the variable must be declared). Nodes that set
+  // evaluate, then store (the variable was declared when compiled). Nodes that set
   // `assigns` do both in this one call instead of two.
-  virtual void AssignDouble(Runtime& rt, int64_t offset) const;
-  virtual void AssignLong(Runtime& rt, int64_t offset) const;
+  // A failing store names `storeAt`, the statement's end.
+  virtual void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const;
+  virtual void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const;
   bool assigns = false;
   // The value is always a truth value, -1 or 0 (a comparison, or AND/OR of
   // comparisons): AND and OR of two such need no integer conversion.
   bool truth = false;
+  // The image position just past the node's token (its operands, or the
+  // subscripts of an element, or a function's last argument): where the
+  // token interpreter's read stands when this step fails.
+  int32_t at = 0;
 };
 
 struct StrNode {
   virtual ~StrNode() = default;
   virtual Str Eval(Runtime& rt) const = 0;
+  int32_t at = 0;  // as NumNode::at
 };
+
+// Runs `step`, which may raise a run-time error; the error then names `at`.
+// Compiled code leaves the read position alone while it runs, so a failing
+// step puts it where the token interpreter's read would stand, and the
+// error reports the same image position both ways. Costs nothing unless
+// the step throws.
+template <class Step> [[gnu::always_inline]] inline decltype(auto) AtPosition(Runtime& rt, int32_t at, Step&& step) {
+  try {
+    return step();
+  } catch (...) {
+    rt.pos = at;
+    throw;
+  }
+}
 
 // A compiled expression: one of the two roots, and where the expression ends.
 struct CompiledExpr {

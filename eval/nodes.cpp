@@ -5,59 +5,83 @@
 
 namespace basil {
 
-void UndeclaredScalar(bool global, int kind, int index) {
+void UndeclaredScalar(Runtime& rt, int32_t at, bool global, int kind, int index) {
+  rt.pos = at;
   Fail("%s %s variable %d was never declared", global ? "Global" : "Local", kKindNames[kind], index);
 }
 
-int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs) {
+// Subscript k's value as the 32-bit integer the position arithmetic uses.
+static uint32_t SubscriptValue(Runtime& rt, const SubscriptList& list, size_t k) {
+  return static_cast<uint32_t>(TruncAt(rt, list.ends[k], list.subs[k]->Eval(rt)));
+}
+
+void InvalidOperationAt(Runtime& rt, int32_t at) {
+  rt.pos = at;
+  InvalidOperation();
+}
+
+double NonFiniteAt(Runtime& rt, int32_t at, double result, double a, double b, InfiniteResult infinite) {
+  rt.pos = at;  // harmless when the value only propagates: compiled code sets the position when it ends
+  return CheckNonFinite(result, a, b, infinite);
+}
+
+void BadFrameSlotAt(Runtime& rt, int32_t at, int64_t frame, int slot) {
+  rt.pos = at;
+  BadFrameSlot(frame, slot);
+}
+
+int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList& list) {
   uint32_t width = IsNumericKind(kind) ? kKindWidth[kind] : 1;
-  size_t n = subs.size();
+  size_t n = list.subs.size();
+  auto descriptor = [&]() -> Descriptor& { return KindDescriptor(rt, kind, number); };
   if (n == 1) {  // one dimension: the descriptor's base and offset are read first
-    const Descriptor& live = KindDescriptor(rt, kind, number);
+    const Descriptor& live = AtPosition(rt, list.numberEnd, descriptor);
     uint32_t base = static_cast<uint32_t>(live.d[0]), off = static_cast<uint32_t>(live.d[1]);
-    uint32_t t = static_cast<uint32_t>(TruncInt32(subs[0]->Eval(rt)));
+    uint32_t t = SubscriptValue(rt, list, 0);
     return static_cast<int32_t>(base + (t + off) * width);
   }
-  Descriptor d = KindDescriptor(rt, kind, number);
+  Descriptor d = AtPosition(rt, list.numberEnd, descriptor);
   uint32_t acc = 0;
   for (size_t k = 1; k < n; ++k) {
-    uint32_t t = static_cast<uint32_t>(TruncInt32(subs[k - 1]->Eval(rt)));
+    uint32_t t = SubscriptValue(rt, list, k - 1);
     acc += (t + static_cast<uint32_t>(d.d[k])) * static_cast<uint32_t>(d.d[6 + k]);
   }
-  acc += static_cast<uint32_t>(TruncInt32(subs[n - 1]->Eval(rt))) + static_cast<uint32_t>(d.d[n]);
+  acc += SubscriptValue(rt, list, n - 1) + static_cast<uint32_t>(d.d[n]);
   return static_cast<int32_t>(static_cast<uint32_t>(d.d[0]) + acc * width);
 }
 
-FastSubscript FastSubscript::For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs) {
+FastSubscript FastSubscript::For(Runtime& rt, int kind, int number, const SubscriptList& list) {
   FastSubscript f;
-  if (subs.size() != 1 || kind < 0 || kind > 8 || number < 0 || number >= kMaxArrays) return f;
+  if (list.subs.size() != 1 || kind < 0 || kind > 8 || number < 0 || number >= kMaxArrays) return f;
   f.d = &rt.descriptors[kind][number];
-  if (auto* g = dynamic_cast<const GlobalNode<kLong>*>(subs[0])) f.longOffset = g->offset;
+  f.end = list.ends[0];
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(list.subs[0])) f.longOffset = g->offset;
   return f;
 }
 
 Str StrLocalNode::Eval(Runtime& rt) const {
-  LocalStores& l = rt.Locals();
-  if (index < 0 || index >= static_cast<int>(l.strings.size())) UndeclaredScalar(false, kString, index);
+  LocalStores& l = AtPosition(rt, at, [&]() -> LocalStores& { return rt.Locals(); });
+  if (index < 0 || index >= static_cast<int>(l.strings.size())) UndeclaredScalar(rt, at, false, kString, index);
   return l.strings[index];
 }
 
 Str FixedLocalNode::Eval(Runtime& rt) const {
-  LocalStores& l = rt.Locals();
-  if (index < 0 || index >= static_cast<int>(l.fixed.size())) UndeclaredScalar(false, kFixed, index);
+  LocalStores& l = AtPosition(rt, at, [&]() -> LocalStores& { return rt.Locals(); });
+  if (index < 0 || index >= static_cast<int>(l.fixed.size())) UndeclaredScalar(rt, at, false, kFixed, index);
   return LoadFixed(l.fixed[index]);
 }
 
 Str FixedElementNode::Eval(Runtime& rt) const {
-  return LoadFixed(FixedElement(rt, CompiledPosition(rt, kFixed, number, subs)));
+  int64_t p = CompiledPosition(rt, kFixed, number, list);
+  return AtPosition(rt, at, [&] { return LoadFixed(FixedElement(rt, p)); });
 }
 
-void NumNode::AssignDouble(Runtime& rt, int64_t offset) const {
-  StoreGlobalNumber<kDouble>(rt, offset, Eval(rt));
+void NumNode::AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const {
+  StoreGlobalNumber<kDouble>(rt, offset, Eval(rt), storeAt);
 }
 
-void NumNode::AssignLong(Runtime& rt, int64_t offset) const {
-  StoreGlobalNumber<kLong>(rt, offset, Eval(rt));
+void NumNode::AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const {
+  StoreGlobalNumber<kLong>(rt, offset, Eval(rt), storeAt);
 }
 
 void CallSpec::PassArguments(Runtime& rt) const {

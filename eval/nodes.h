@@ -6,13 +6,68 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "eval/arith.h"
 #include "eval/arrays.h"
 #include "eval/compiled.h"
 #include "eval/strfuncs.h"
 
 namespace basil {
 
-[[noreturn]] void UndeclaredScalar(bool global, int kind, int index);
+// Reports a variable that was never declared, naming image position `at`.
+[[noreturn]] void UndeclaredScalar(Runtime& rt, int32_t at, bool global, int kind, int index);
+// The failure paths of the hot steps, apart so that the fast paths stay
+// as they were: each puts the read position at `at` first.
+[[noreturn]] void InvalidOperationAt(Runtime& rt, int32_t at);
+double NonFiniteAt(Runtime& rt, int32_t at, double result, double a, double b, InfiniteResult infinite);
+[[noreturn]] void BadFrameSlotAt(Runtime& rt, int32_t at, int64_t frame, int slot);
+
+// TruncInt32 with its failure naming `at`.
+[[gnu::always_inline]] inline int32_t TruncAt(Runtime& rt, int32_t at, double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) [[unlikely]] InvalidOperationAt(rt, at);
+  return static_cast<int32_t>(v);
+}
+
+// The running routine's parameter slot, its failure naming `at`.
+[[gnu::always_inline]] inline double ParamAt(Runtime& rt, int32_t at, int slot) {
+  int64_t frame = rt.depth - 1;
+  int64_t i = frame * kFrameSlots + slot;
+  if (i < 0 || i >= static_cast<int64_t>(rt.numFrames.size())) [[unlikely]] BadFrameSlotAt(rt, at, frame, slot);
+  return rt.numFrames[i];
+}
+
+// A binary operator's step at position `at`. The float operators keep their
+// one finiteness test on the fast path; the comparisons cannot fail; the
+// others (integer conversions inside) name the position before they run.
+template <double (*F)(double, double)> struct Step {
+  static double Run(Runtime& rt, int32_t at, double x, double y) {
+    rt.pos = at;
+    return F(x, y);
+  }
+};
+#define BASIL_FLOAT_STEP(Name, expr, infinite)                                         \
+  template <> struct Step<&arith::Name> {                                              \
+    [[gnu::always_inline]] static double Run(Runtime& rt, int32_t at, double x, double y) { \
+      double r = expr;                                                                 \
+      if (std::isfinite(r)) [[likely]] return r;                                       \
+      return NonFiniteAt(rt, at, r, x, y, infinite);                                   \
+    }                                                                                  \
+  };
+BASIL_FLOAT_STEP(Add, x + y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Sub, x - y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Mul, x * y, InfiniteResult::Overflow)
+BASIL_FLOAT_STEP(Div, x / y, y == 0 ? InfiniteResult::DivisionByZero : InfiniteResult::Overflow)
+#undef BASIL_FLOAT_STEP
+#define BASIL_SAFE_STEP(Name)                                                          \
+  template <> struct Step<&arith::Name> {                                              \
+    static double Run(Runtime&, int32_t, double x, double y) { return arith::Name(x, y); } \
+  };
+BASIL_SAFE_STEP(Eq)
+BASIL_SAFE_STEP(Ne)
+BASIL_SAFE_STEP(Gt)
+BASIL_SAFE_STEP(Lt)
+BASIL_SAFE_STEP(Ge)
+BASIL_SAFE_STEP(Le)
+#undef BASIL_SAFE_STEP
 
 template <int K> inline double LoadKind(const uint8_t* p) {
   if constexpr (K == kByte) return *p;
@@ -25,14 +80,13 @@ template <int K> inline double LoadKind(const uint8_t* p) {
 
 // Stores into a global double or long, which must be declared; a long
 // takes the truncation, as every store of that kind does.
-template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v) {
+template <int K> inline void StoreGlobalNumber(Runtime& rt, int64_t offset, double v, int32_t at) {
   static_assert(K == kDouble || K == kLong);
-  ByteStore& s = rt.scalars[K];
-  if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+  ByteStore& s = rt.scalars[K];  // declared when compiled (see DeclaredGlobalNode)
   if constexpr (K == kDouble) {
     std::memcpy(s.data() + offset, &v, sizeof v);
   } else {
-    int32_t i = TruncInt32(v);
+    int32_t i = TruncAt(rt, at, v);
     std::memcpy(s.data() + offset, &i, sizeof i);
   }
 }
@@ -48,17 +102,25 @@ template <int K> struct GlobalNode : NumNode {
   explicit GlobalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
   double Eval(Runtime& rt) const override {
     const ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, true, K, static_cast<int>(offset / kKindWidth[K]));
     return LoadKind<K>(s.data() + offset);
   }
+};
+
+// Global stores only grow, so a global found declared when its expression
+// is compiled stays declared: it is read without the check.
+template <int K> struct DeclaredGlobalNode : NumNode {
+  int64_t offset;
+  explicit DeclaredGlobalNode(int64_t o) : offset(o) {}
+  double Eval(Runtime& rt) const override { return LoadKind<K>(rt.scalars[K].data() + offset); }
 };
 
 template <int K> struct LocalNode : NumNode {
   int64_t offset;
   explicit LocalNode(int index) : offset(int64_t{index} * kKindWidth[K]) {}
   double Eval(Runtime& rt) const override {
-    const ByteStore& s = rt.Locals().numeric[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(false, K, static_cast<int>(offset / kKindWidth[K]));
+    const ByteStore& s = AtPosition(rt, at, [&]() -> LocalStores& { return rt.Locals(); }).numeric[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, at, false, K, static_cast<int>(offset / kKindWidth[K]));
     return LoadKind<K>(s.data() + offset);
   }
 };
@@ -69,51 +131,85 @@ template <int K> struct ParamNode : NumNode {
   int slot;
   explicit ParamNode(int s) : slot(s) {}
   double Eval(Runtime& rt) const override {
-    double v = rt.NumSlot(rt.depth - 1, slot);
-    if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
-    else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
-    else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
-    else if constexpr (K == kWord) return static_cast<uint16_t>(RoundInt32(v));
-    else return v;
+    double v = ParamAt(rt, at, slot);
+    if constexpr (K == kSingle || K == kDouble) {
+      return v;
+    } else {
+      rt.pos = at;  // the rounding may fail
+      if constexpr (K == kByte) return static_cast<uint8_t>(RoundInt32(v));
+      else if constexpr (K == kShort) return static_cast<int16_t>(RoundInt32(v));
+      else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
+      else return static_cast<uint16_t>(RoundInt32(v));
+    }
   }
 };
 
-// Element position from compiled subscripts, as ElementPosition computes it.
-int64_t CompiledPosition(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+// Element position from compiled subscripts, as ElementPosition computes it;
+// an error names the position the interpreter's read has reached: past the
+// element's number for the array, past each subscript for its value.
+struct SubscriptList {
+  std::vector<const NumNode*> subs;
+  std::vector<int32_t> ends;  // where each subscript's expression ends
+  int32_t numberEnd = 0;      // just past the array's number
+};
+int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList& list);
 
 // The common case, decided when compiling: one subscript into an array of
 // kind 0-8, whose descriptor sits at a fixed place in the run-time state;
 // a subscript that is a long global is read in place.
 struct FastSubscript {
   const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
-  int64_t longOffset = -1;        // >= 0: the subscript is that long global
-  static FastSubscript For(Runtime& rt, int kind, int number, const std::vector<const NumNode*>& subs);
+  int64_t longOffset = -1;        // >= 0: the subscript is that declared long global
+  int32_t end = 0;                // the subscript's end
+  static FastSubscript For(Runtime& rt, int kind, int number, const SubscriptList& list);
   // Inlined into every element access: it is most of one.
   [[gnu::always_inline]] int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
     uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
     double s;
     if (longOffset >= 0) {
-      const ByteStore& g = rt.scalars[kLong];
-      if (!g.Holds(longOffset, 4)) UndeclaredScalar(true, kLong, static_cast<int>(longOffset / 4));
-      s = LoadKind<kLong>(g.data() + longOffset);
+      s = LoadKind<kLong>(rt.scalars[kLong].data() + longOffset);
     } else {
       s = sub->Eval(rt);
     }
-    uint32_t t = static_cast<uint32_t>(TruncInt32(s));
+    uint32_t t = static_cast<uint32_t>(TruncAt(rt, end, s));
     return static_cast<int32_t>(base + (t + off) * width);
   }
 };
 
 template <int K> struct ElementNode : NumNode {
   int number;
-  std::vector<const NumNode*> subs;
+  SubscriptList list;
   FastSubscript fast;
-  ElementNode(Runtime& rt, int n, std::vector<const NumNode*> s)
-      : number(n), subs(std::move(s)), fast(FastSubscript::For(rt, K, n, subs)) {}
+  ElementNode(Runtime& rt, int n, SubscriptList s)
+      : number(n), list(std::move(s)), fast(FastSubscript::For(rt, K, n, list)) {}
   double Eval(Runtime& rt) const override {
-    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], list.subs[0]) : CompiledPosition(rt, K, number, list);
     const ByteStore& s = rt.arrays[K];
-    if (!s.Holds(p, kKindWidth[K])) return LoadNumber(s, K, p);  // reports the error
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]] {
+      rt.pos = at;
+      return LoadNumber(s, K, p);  // reports the error
+    }
+    return LoadKind<K>(s.data() + p);
+  }
+};
+
+// An element of a one-dimensional array of kind 0-8 whose subscript is a
+// declared long global: the subscript is already a 32-bit integer, so it
+// is read in place and its conversion cannot fail.
+template <int K> struct LongIndexElementNode : NumNode {
+  const Descriptor* d;
+  int64_t longOffset;
+  LongIndexElementNode(const Descriptor* desc, int64_t offset) : d(desc), longOffset(offset) {}
+  double Eval(Runtime& rt) const override {
+    int32_t i;
+    std::memcpy(&i, rt.scalars[kLong].data() + longOffset, sizeof i);
+    uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
+    int64_t p = static_cast<int32_t>(base + (static_cast<uint32_t>(i) + off) * kKindWidth[K]);
+    const ByteStore& s = rt.arrays[K];
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]] {
+      rt.pos = at;
+      return LoadNumber(s, K, p);  // reports the error
+    }
     return LoadKind<K>(s.data() + p);
   }
 };
@@ -124,10 +220,12 @@ template <double (*F)(double, double)> struct BinaryNode : NumNode {
   BinaryNode(const NumNode* x, const NumNode* y) : a(x), b(y) {}
   double Eval(Runtime& rt) const override {
     double x = a->Eval(rt);
-    return F(x, b->Eval(rt));
+    double y = b->Eval(rt);
+    return Step<F>::Run(rt, at, x, y);
   }
 };
 
+// Functions that cannot fail (absolute value, integer part, sign).
 template <double (*F)(double)> struct UnaryNode : NumNode {
   const NumNode* a;
   explicit UnaryNode(const NumNode* x) : a(x) {}
@@ -143,7 +241,11 @@ struct NegateNode : NumNode {
 struct NotNode : NumNode {
   const NumNode* a;
   explicit NotNode(const NumNode* x) : a(x) {}
-  double Eval(Runtime& rt) const override { return ~RoundInt32(a->Eval(rt)); }
+  double Eval(Runtime& rt) const override {
+    double x = a->Eval(rt);
+    rt.pos = at;  // the rounding may fail
+    return ~RoundInt32(x);
+  }
 };
 
 inline bool StrEq(int c) { return c == 0; }
@@ -173,13 +275,17 @@ struct StrConstNode : StrNode {
 struct StrGlobalNode : StrNode {
   int index;
   explicit StrGlobalNode(int i) : index(i) {}
-  Str Eval(Runtime& rt) const override { return rt.StringVar(index); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&]() -> Str& { return rt.StringVar(index); });
+  }
 };
 
 struct FixedGlobalNode : StrNode {
   int index;
   explicit FixedGlobalNode(int i) : index(i) {}
-  Str Eval(Runtime& rt) const override { return LoadFixed(rt.FixedVar(index)); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&] { return LoadFixed(rt.FixedVar(index)); });
+  }
 };
 
 struct StrLocalNode : StrNode {
@@ -197,20 +303,25 @@ struct FixedLocalNode : StrNode {
 struct StrParamNode : StrNode {
   int slot;
   explicit StrParamNode(int s) : slot(s) {}
-  Str Eval(Runtime& rt) const override { return rt.StrSlot(rt.depth - 1, slot); }
+  Str Eval(Runtime& rt) const override {
+    return AtPosition(rt, at, [&]() -> Str& { return rt.StrSlot(rt.depth - 1, slot); });
+  }
 };
 
 struct StrElementNode : StrNode {
   int number;
-  std::vector<const NumNode*> subs;
-  StrElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
-  Str Eval(Runtime& rt) const override { return StringElement(rt, CompiledPosition(rt, kString, number, subs)); }
+  SubscriptList list;
+  StrElementNode(int n, SubscriptList s) : number(n), list(std::move(s)) {}
+  Str Eval(Runtime& rt) const override {
+    int64_t p = CompiledPosition(rt, kString, number, list);
+    return AtPosition(rt, at, [&]() -> Str& { return StringElement(rt, p); });
+  }
 };
 
 struct FixedElementNode : StrNode {
   int number;
-  std::vector<const NumNode*> subs;
-  FixedElementNode(int n, std::vector<const NumNode*> s) : number(n), subs(std::move(s)) {}
+  SubscriptList list;
+  FixedElementNode(int n, SubscriptList s) : number(n), list(std::move(s)) {}
   Str Eval(Runtime& rt) const override;
 };
 
@@ -220,7 +331,8 @@ struct ConcatNode : StrNode {
   ConcatNode(const StrNode* x, const StrNode* y) : a(x), b(y) {}
   Str Eval(Runtime& rt) const override {
     Str x = a->Eval(rt);
-    x.Append(b->Eval(rt));
+    Str y = b->Eval(rt);
+    AtPosition(rt, at, [&] { x.Append(y); });
     return x;
   }
 };
@@ -232,7 +344,7 @@ struct MinusNode : StrNode {
   Str Eval(Runtime& rt) const override {
     Str x = a->Eval(rt);
     Str y = b->Eval(rt);
-    return Str(RemoveOccurrences(x, y));
+    return AtPosition(rt, at, [&] { return Str(RemoveOccurrences(x, y)); });
   }
 };
 
@@ -280,17 +392,14 @@ struct FromConst {
   double v;
   double Get(Runtime&) const { return v; }
 };
-template <int K> struct FromGlobal {
+template <int K> struct FromGlobal {  // a declared global (see DeclaredGlobalNode)
   int64_t offset;
-  double Get(Runtime& rt) const {
-    const ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
-    return LoadKind<K>(s.data() + offset);
-  }
+  double Get(Runtime& rt) const { return LoadKind<K>(rt.scalars[K].data() + offset); }
 };
 struct FromDoubleParam {
   int slot;
-  double Get(Runtime& rt) const { return rt.NumSlot(rt.depth - 1, slot); }
+  int32_t at;
+  double Get(Runtime& rt) const { return ParamAt(rt, at, slot); }
 };
 
 // AND and OR of two truth values: the same result as the bitwise operators
@@ -312,15 +421,18 @@ template <double (*F)(double, double), class A, class B> struct FusedNode : NumN
   FusedNode(A x, B y) : a(x), b(y) { assigns = true; }
   double Eval(Runtime& rt) const override {
     double x = a.Get(rt);
-    return F(x, b.Get(rt));
+    double y = b.Get(rt);
+    return Step<F>::Run(rt, at, x, y);
   }
-  void AssignDouble(Runtime& rt, int64_t offset) const override {
+  void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
-    StoreGlobalNumber<kDouble>(rt, offset, F(x, b.Get(rt)));
+    double y = b.Get(rt);
+    StoreGlobalNumber<kDouble>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
   }
-  void AssignLong(Runtime& rt, int64_t offset) const override {
+  void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const override {
     double x = a.Get(rt);
-    StoreGlobalNumber<kLong>(rt, offset, F(x, b.Get(rt)));
+    double y = b.Get(rt);
+    StoreGlobalNumber<kLong>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
   }
 };
 

@@ -3,7 +3,8 @@
 // loops, function results) are decoded once into objects that run without
 // reading the image again; every other statement keeps its table entry.
 // Each compiled statement leaves the read position exactly where the
-// interpreted one would.
+// interpreted one would, and a failing one names the same image position:
+// a store fails past the value, as the interpreter's does.
 #include <vector>
 
 #include "engine/convert.h"
@@ -25,7 +26,8 @@ struct CompiledStatement {
 };
 
 struct StatementCache {
-  std::vector<const CompiledStatement*> at;
+  std::vector<const CompiledStatement*> at;      // what the loop runs at each position
+  std::vector<const CompiledStatement*> single;  // the one statement at each position
   std::vector<std::unique_ptr<CompiledStatement>> owned;
 };
 
@@ -54,10 +56,10 @@ struct AssignNumberFields : CompiledStatement {
 template <int K> struct AssignNumber : AssignNumberFields {
   bool Run(Runtime& rt) const override {
     double v = value->Eval(rt);
+    rt.pos = end;  // where a failing store stands
     ByteStore& s = rt.scalars[K];
-    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(true, K, static_cast<int>(offset / kKindWidth[K]));
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, end, true, K, static_cast<int>(offset / kKindWidth[K]));
     StoreNumber(s, K, offset, v);
-    rt.pos = end;
     return true;
   }
 };
@@ -66,8 +68,8 @@ template <int K> struct AssignNumber : AssignNumberFields {
 // and stores in one call.
 template <int K> struct AssignByNode : AssignNumberFields {
   bool Run(Runtime& rt) const override {
-    if constexpr (K == kDouble) value->AssignDouble(rt, offset);
-    else value->AssignLong(rt, offset);
+    if constexpr (K == kDouble) value->AssignDouble(rt, offset, end);
+    else value->AssignLong(rt, offset, end);
     rt.pos = end;
     return true;
   }
@@ -78,8 +80,8 @@ struct AssignText : CompiledStatement {
   const StrNode* value;
   bool Run(Runtime& rt) const override {
     Str v = value->Eval(rt);
+    rt.pos = end;  // where a failing store stands
     rt.StringVar(index) = std::move(v);
-    rt.pos = end;
     return true;
   }
 };
@@ -88,10 +90,13 @@ struct AssignText : CompiledStatement {
 // so a string that nothing else shares grows without being copied.
 struct AppendText : CompiledStatement {
   int index;
+  int32_t selfAt;  // past the token that reads the string
+  int32_t appendAt;  // past the operator
   const StrNode* tail;
   bool Run(Runtime& rt) const override {
+    AtPosition(rt, selfAt, [&]() -> Str& { return rt.StringVar(index); });  // read first, as the expression does
     Str t = tail->Eval(rt);
-    rt.StringVar(index).Append(t);
+    AtPosition(rt, appendAt, [&] { rt.StringVar(index).Append(t); });
     rt.pos = end;
     return true;
   }
@@ -99,17 +104,17 @@ struct AppendText : CompiledStatement {
 
 struct AssignElementFields : CompiledStatement {
   int number = 0;
-  std::vector<const NumNode*> subs;
+  SubscriptList list;
   FastSubscript fast;
   const NumNode* value = nullptr;
 };
 
 template <int K> struct AssignElementNumber : AssignElementFields {
   bool Run(Runtime& rt) const override {
-    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], subs[0]) : CompiledPosition(rt, K, number, subs);
+    int64_t p = fast.d ? fast.Position(rt, kKindWidth[K], list.subs[0]) : CompiledPosition(rt, K, number, list);
     double v = value->Eval(rt);
+    rt.pos = end;  // where a failing store stands
     StoreNumber(rt.arrays[K], K, p, v);
-    rt.pos = end;
     return true;
   }
 };
@@ -135,9 +140,11 @@ struct ForStart : CompiledStatement {
   uint8_t scope, kind;
   int16_t index;
   const NumNode *start, *limit, *step;
+  int32_t startEnd;
   int32_t target;
   bool Run(Runtime& rt) const override {
     double s = start->Eval(rt);
+    rt.pos = startEnd;  // where a failing store of the start stands
     if (IsNumericKind(kind)) StoreScalarNumber(rt, scope == 1, kind, index, s);
     double l = limit->Eval(rt);
     double st = step->Eval(rt);
@@ -154,7 +161,8 @@ struct ForStart : CompiledStatement {
 struct ForNext : CompiledStatement {
   int32_t target;
   bool Run(Runtime& rt) const override {
-    rt.pos = LoopContinues(rt) ? target : end;
+    rt.pos = end;  // where a failing step stands
+    if (LoopContinues(rt)) rt.pos = target;
     return true;
   }
 };
@@ -211,12 +219,16 @@ class Decoder : public CompileReader {
     if (!e.num) throw Refused{};
     return e.num;
   }
-  std::vector<const NumNode*> Subscripts() {
+  SubscriptList Subscripts() {
+    SubscriptList list;
+    list.numberEnd = pos_;
     int n = Byte();
     if (n > 5) throw Refused{};
-    std::vector<const NumNode*> subs;
-    for (int i = 0; i < (n < 1 ? 1 : n); ++i) subs.push_back(Number());
-    return subs;
+    for (int i = 0; i < (n < 1 ? 1 : n); ++i) {
+      list.subs.push_back(Number());
+      list.ends.push_back(pos_);
+    }
+    return list;
   }
 
  private:
@@ -251,6 +263,8 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
       if (self && self->index == index && e.pure) {
         auto a = std::make_unique<AppendText>();
         a->index = index;
+        a->selfAt = self->at;
+        a->appendAt = concat->at;
         a->tail = concat->b;
         s = std::move(a);
       } else {
@@ -261,8 +275,10 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
       }
     } else if (IsNumericKind(kind) && e.num) {
       std::unique_ptr<AssignNumberFields> a;
-      if (e.num->assigns && kind == kDouble) a = std::make_unique<AssignByNode<kDouble>>();
-      else if (e.num->assigns && kind == kLong) a = std::make_unique<AssignByNode<kLong>>();
+      // Global stores only grow: a target declared now stays declared.
+      bool declared = rt.scalars[kind].Holds(int64_t{index} * kKindWidth[kind], kKindWidth[kind]);
+      if (declared && e.num->assigns && kind == kDouble) a = std::make_unique<AssignByNode<kDouble>>();
+      else if (declared && e.num->assigns && kind == kLong) a = std::make_unique<AssignByNode<kLong>>();
       else a = ForKind<AssignNumber, AssignNumberFields>(kind);
       a->offset = int64_t{index} * kKindWidth[kind];
       a->value = e.num;
@@ -274,12 +290,12 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
     int kind = d.Byte();
     int number = d.Raw<int16_t>();
     if (!IsNumericKind(kind)) throw Refused{};
-    auto subs = d.Subscripts();
+    auto list = d.Subscripts();
     const NumNode* value = d.Number();
     auto a = ForKind<AssignElementNumber, AssignElementFields>(kind);
     a->number = number;
-    a->subs = std::move(subs);
-    a->fast = FastSubscript::For(rt, kind, number, a->subs);
+    a->list = std::move(list);
+    a->fast = FastSubscript::For(rt, kind, number, a->list);
     a->value = value;
     s = std::move(a);
   } else if (op == 14) {  // setresult
@@ -316,6 +332,7 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
         f->kind = d.Byte();
         f->index = d.Raw<int16_t>();
         f->start = d.Number();
+        f->startEnd = d.pos();
         f->limit = d.Number();
         f->step = d.Number();
         int32_t offset = d.Raw<int32_t>();
@@ -354,8 +371,135 @@ bool MayCompile(const Runtime& rt, int32_t at) {
   }
 }
 
-const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
+[[noreturn, gnu::cold]] void StepLimit(Runtime& rt, int32_t at) {
+  rt.pos = at;
+  Fail("Step limit reached");
+}
+
+// A straight run of compiled statements from one position: each runs in
+// turn without a trip through the statement loop, and a jump back to the
+// run's first statement starts it again, so a loop whose body is compiled
+// runs inside one call. Running the statements one by one through the loop
+// would do exactly the same: every statement still counts a step, sets the
+// read position and continues at its end, and the run ends as soon as one
+// goes anywhere else.
+//
+// The commonest statements of loops run in place instead of through their
+// own Run: a global double or long taking a binary node's value, a
+// conditional jump and a jump.
+struct RunStep {
+  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext };
+  const CompiledStatement* statement;
+  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero
+  int64_t offset = 0;              // kAssign*
+  int32_t end = 0;
+  int32_t target = 0;              // kJumpIfZero, kJump, kNext
+  How how = kAny;
+};
+
+struct StraightRun : CompiledStatement {
+  std::vector<RunStep> steps;
+  bool Run(Runtime& rt) const override {
+    const RunStep* s = steps.data();
+    const RunStep* last = s + steps.size();
+    for (;;) {
+      int32_t p;
+      switch (s->how) {
+        case RunStep::kAny:
+          s->statement->Run(rt);
+          p = rt.pos;
+          break;
+        case RunStep::kAssignDouble:
+          s->value->AssignDouble(rt, s->offset, s->end);
+          p = rt.pos = s->end;
+          break;
+        case RunStep::kAssignLong:
+          s->value->AssignLong(rt, s->offset, s->end);
+          p = rt.pos = s->end;
+          break;
+        case RunStep::kJumpIfZero:
+          p = rt.pos = s->value->Eval(rt) == 0 ? s->target : s->end;
+          break;
+        case RunStep::kJump:
+          p = rt.pos = s->target;
+          break;
+        case RunStep::kNext:
+          rt.pos = s->end;  // where a failing step stands
+          p = rt.pos = LoopContinues(rt) ? s->target : s->end;
+          break;
+        default:
+          __builtin_unreachable();
+      }
+      if (p == s->end) {
+        if (++s == last) return true;
+      } else if (p == at) {
+        s = steps.data();
+      } else {
+        return true;
+      }
+      // The statement loop counted the first step of the first pass.
+      if (--rt.stepBudget < 0) StepLimit(rt, s->statement->at);
+    }
+  }
+};
+
+RunStep StepFor(const CompiledStatement* s) {
+  RunStep r{s};
+  r.end = s->end;
+  if (auto* a = dynamic_cast<const AssignByNode<kDouble>*>(s)) {
+    r.how = RunStep::kAssignDouble;
+    r.value = a->value;
+    r.offset = a->offset;
+  } else if (auto* a = dynamic_cast<const AssignByNode<kLong>*>(s)) {
+    r.how = RunStep::kAssignLong;
+    r.value = a->value;
+    r.offset = a->offset;
+  } else if (auto* j = dynamic_cast<const JumpIfZero*>(s)) {
+    r.how = RunStep::kJumpIfZero;
+    r.value = j->value;
+    r.target = j->target;
+  } else if (auto* j = dynamic_cast<const Jump*>(s)) {
+    r.how = RunStep::kJump;
+    r.target = j->target;
+  } else if (auto* n = dynamic_cast<const ForNext*>(s)) {
+    r.how = RunStep::kNext;
+    r.target = n->target;
+  }
+  return r;
+}
+
+// Statements a run may hold: those that always go on in the statement loop
+// (every compiled kind but the return).
+bool MayJoinRun(const CompiledStatement* s) {
+  return !dynamic_cast<const Interpreted*>(s) && !dynamic_cast<const Return*>(s);
+}
+
+const CompiledStatement* SingleAt(Runtime& rt, int32_t at);
+
+constexpr size_t kLongestRun = 32;
+
+// The run from `at` up to an unconditional jump or a statement that cannot
+// join one; nullptr when that is a single statement.
+std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStatement* first) {
+  if (!MayJoinRun(first)) return nullptr;
+  auto run = std::make_unique<StraightRun>();
+  run->steps.push_back(StepFor(first));
+  const CompiledStatement* s = first;
+  while (!dynamic_cast<const Jump*>(s) && run->steps.size() < kLongestRun) {
+    int32_t next = s->end;
+    if (next >= rt.size - 1) break;
+    s = SingleAt(rt, next);
+    if (!MayJoinRun(s)) break;
+    run->steps.push_back(StepFor(s));
+  }
+  if (run->steps.size() < 3) return nullptr;  // shorter ones gain less than a run costs
+  run->end = run->steps.back().end;
+  return run;
+}
+
+const CompiledStatement* SingleAt(Runtime& rt, int32_t at) {
   StatementCache& cache = *rt.stmtCache;
+  if (const CompiledStatement* s = cache.single[static_cast<size_t>(at)]) return s;
   std::unique_ptr<CompiledStatement> s;
   if (gCompileExpressions && MayCompile(rt, at)) {
     try {
@@ -371,8 +515,22 @@ const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
   s->at = at;
   const CompiledStatement* raw = s.get();
   cache.owned.push_back(std::move(s));
-  cache.at[static_cast<size_t>(at)] = raw;
+  cache.single[static_cast<size_t>(at)] = raw;
   return raw;
+}
+
+// Once per position: kept out of the statement loop, whose every entry
+// (one per routine call) would otherwise pay for its registers.
+[[gnu::noinline]] const CompiledStatement* CompiledStatementAt(Runtime& rt, int32_t at) {
+  StatementCache& cache = *rt.stmtCache;
+  const CompiledStatement* s = SingleAt(rt, at);
+  if (auto run = RunFrom(rt, at, s)) {
+    run->at = at;
+    s = run.get();
+    cache.owned.push_back(std::move(run));
+  }
+  cache.at[static_cast<size_t>(at)] = s;
+  return s;
 }
 
 }  // namespace
@@ -383,6 +541,7 @@ void RunStatements(Runtime& rt) {
   if (!rt.stmtCache) {
     rt.stmtCache = std::make_shared<StatementCache>();
     rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+    rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
   }
   const auto& table = rt.stmtCache->at;
   for (;;) {
@@ -393,7 +552,7 @@ void RunStatements(Runtime& rt) {
       rt.pos = rt.size;
       return;
     }
-    if (--rt.stepBudget < 0) Fail("Step limit reached");
+    if (--rt.stepBudget < 0) StepLimit(rt, p);
     const CompiledStatement* s = table[static_cast<size_t>(p)];
     if (!s) s = CompiledStatementAt(rt, p);
     if (!s->Run(rt)) return;

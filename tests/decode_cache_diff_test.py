@@ -3,18 +3,18 @@
 interpreter alone must behave the same.
 
 Usage: decode_cache_diff_test.py BUILD [--seed N] [--count N] [--seconds S]
-                                       [--keep DIR]
+                                       [--keep DIR] [--mask-positions]
 
 Each program is made from its own seed (the base seed plus its number), so a
 failure is reproduced with `--seed SEED --count 1`, which the failure message
 spells out. The programs use every numeric kind, fixed and plain strings,
 arrays, records, counted and conditional loops, user functions with
 parameters and locals, the scratch registers, and now and then a statement
-that stops the program with a run-time error. Standard output, exit status
-and standard error must be identical both ways, except for the image
-position an error message names: the decode cache does not yet report the
-token interpreter's position (docs/decode-cache.md); --exact-positions
-compares it too. The run stops after --count
+that stops the program with a run-time error (undeclared variables read and
+stored, division by zero, overflow, elements outside their arrays). Standard
+output, exit status and standard error must be identical both ways,
+including the image position an error message names; --mask-positions
+leaves that number out of the comparison. The run stops after --count
 programs or --seconds, whichever comes first.
 """
 import argparse
@@ -285,7 +285,7 @@ class Program:
     def error(self, proc):
         """A statement that stops the program with a run-time error."""
         rng = self.rng
-        choice = rng.randrange(6)
+        choice = rng.randrange(16)
         if choice == 0:
             self.emit("assign.global long 50 [%s]" % self.num(1, proc))
         elif choice == 1:
@@ -296,8 +296,30 @@ class Program:
             self.emit("assign.element long 0 1 [lit long %d] [%s]" % (ARRAY_LEN + 5, self.num(1, proc)))
         elif choice == 4:
             self.emit("print.stdout [elem double 1 1 [lit long -3]] yes")
-        else:
+        elif choice == 5:
             self.emit("assign.global double 0 [%s, lit long 0, idiv]" % self.num(1, proc))
+        elif choice == 6:  # variables that were never declared: read, stored, subscript
+            self.emit("print.stdout [%s, var %s 60, add] yes" % (self.num(1, proc), rng.choice(["long", "double", "byte"])))
+        elif choice == 7:
+            self.emit("assign.global %s 60 [%s]" % (rng.choice(["long", "double", "word"]), self.num(1, proc)))
+        elif choice == 8:
+            self.emit("print.stdout [elem double 1 1 [var long 61]] yes")
+        elif choice == 9:
+            self.emit("print.stdout [%s, var str 9, add] yes" % self.text(1, proc))
+        elif choice == 10:
+            self.emit("assign.global str 9 [%s]" % self.text(1, proc))
+        elif choice == 11:  # division by zero and overflow inside a larger expression
+            self.emit("assign.global double 2 [%s, %s, lit long 0, div, add]" % (self.num(1, proc), self.num(1, proc)))
+        elif choice == 12:
+            self.emit("print.stdout [%s, lit double 1e308, lit long 10, mul, sub] yes" % self.num(1, proc))
+        elif choice == 13:  # stores and reads outside an array
+            self.emit("assign.element double 1 1 [lit long -4] [%s]" % self.num(1, proc))
+        elif choice == 14:
+            self.emit("print.stdout [elem str %d 1 [lit long -2]] yes" % STR_ARRAY)
+        elif proc is not None:
+            self.emit("print.stdout [local long 7] yes")
+        else:
+            self.emit("assign.global long 1 [%s, elem long 0 1 [lit long %d], add]" % (self.num(1, proc), ARRAY_LEN + 3))
 
     def build(self):
         out = ["; generated", ".code"]
@@ -334,7 +356,7 @@ class Program:
 POSITION = re.compile(rb"\(image position \d+\)")
 
 
-def run(basil, image, extra_env, cwd, exact_positions):
+def run(basil, image, extra_env, cwd, mask_positions):
     env = dict(os.environ, BASIL_GUI="null", **extra_env)
     if not extra_env:
         env.pop("BASIL_NO_COMPILE", None)
@@ -343,7 +365,7 @@ def run(basil, image, extra_env, cwd, exact_positions):
                            stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
         return None
-    stderr = r.stderr if exact_positions else POSITION.sub(b"(image position)", r.stderr)
+    stderr = POSITION.sub(b"(image position)", r.stderr) if mask_positions else r.stderr
     return r.returncode, r.stdout, stderr
 
 
@@ -354,8 +376,8 @@ def main():
     parser.add_argument("--count", type=int, default=400)
     parser.add_argument("--seconds", type=float, default=25)
     parser.add_argument("--keep", help="write each program here")
-    parser.add_argument("--exact-positions", action="store_true",
-                        help="compare the image position an error names too")
+    parser.add_argument("--mask-positions", action="store_true",
+                        help="leave the image position an error names out of the comparison")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     asm, basil = os.path.join(build, "basil-asm"), os.path.join(build, "basil")
@@ -375,8 +397,8 @@ def main():
             if r.returncode != 0:
                 sys.exit("seed %d: the generated program does not assemble:\n%s\n%s"
                          % (seed, r.stderr.decode(errors="replace"), text))
-            cached = run(basil, image, {}, tmp, args.exact_positions)
-            interpreted = run(basil, image, {"BASIL_NO_COMPILE": "1"}, tmp, args.exact_positions)
+            cached = run(basil, image, {}, tmp, args.mask_positions)
+            interpreted = run(basil, image, {"BASIL_NO_COMPILE": "1"}, tmp, args.mask_positions)
             if cached != interpreted:
                 sys.exit("seed %d: the decode cache and the interpreter differ "
                          "(reproduce with --seed %d --count 1 --keep DIR)\n"

@@ -105,6 +105,7 @@ def main():
             # interpreter alone: both must behave the same.
             runs.append((label, layer_env))
             runs.append((label + " (interpreted)", dict(layer_env, BASIL_NO_COMPILE="1")))
+        errors_with_cache = None
         for n, (mode, extra) in enumerate(runs):
             cwd = os.path.join(tmp, "run%d" % n)  # each run starts in an empty folder
             os.mkdir(cwd)
@@ -122,6 +123,13 @@ def main():
                     failures.append("standard error lacks %r%s" % (part, mode))
             if not stderr_parts and r.stderr:
                 failures.append("unexpected standard error%s: %r" % (mode, r.stderr))
+            # A run-time error names the same image position both ways.
+            errors = [line for line in r.stderr.splitlines() if b"(image position" in line]
+            if n % 2 == 0:
+                errors_with_cache = errors
+            elif errors != errors_with_cache:
+                failures.append("run-time errors differ%s\n--- with the decode cache\n%r\n--- interpreted\n%r"
+                                % (mode, errors_with_cache, errors))
             for name, want in files.items():
                 path = os.path.join(cwd, name)
                 got = open(path, "rb").read() if os.path.exists(path) else None

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/error.h"
+#include "platform/le_bytes.h"
 
 namespace basil {
 namespace {
@@ -127,15 +128,6 @@ std::array<uint32_t, 256> PaletteTable(std::string_view entries, size_t count) {
     table[i] = static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(g) << 8 | r;
   }
   return table;
-}
-
-uint32_t Le32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
-uint16_t Le16(std::string_view s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
 }
 
 bool IsDibHeaderSize(uint32_t n) { return n == 12 || n == 40 || n == 52 || n == 56 || n == 108 || n == 124; }

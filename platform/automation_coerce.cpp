@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "platform/cp1252.h"
+#include "platform/cp437.h"
 
 namespace basil::automation {
 namespace {
@@ -138,17 +139,7 @@ std::string Utf8FromCp1252(std::string_view bytes) {
   out.reserve(bytes.size());
   for (const char byte : bytes) {
     if (byte == 0) break;
-    const char32_t c = Cp1252ToUnicode(static_cast<uint8_t>(byte));
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(out, Cp1252ToUnicode(static_cast<uint8_t>(byte)));
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #include "platform/bmp.h"
 
-#include <cstring>
+#include "platform/le_bytes.h"
 
 namespace basil {
 namespace {
@@ -12,16 +12,6 @@ void Put16(std::string& out, uint32_t v) {
 void Put32(std::string& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
-}
-uint32_t Get32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, s.data() + at, 4);
-  return v;
-}
-uint16_t Get16(std::string_view s, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, s.data() + at, 2);
-  return v;
 }
 
 constexpr uint32_t kHeaders = 14 + 40;
@@ -101,13 +91,13 @@ std::string EncodeIco(const uint32_t* pixels, int32_t width, int32_t height, int
 }
 
 bool DecodeIco(std::string_view data, std::vector<uint32_t>& pixels, int32_t* width, int32_t* height) {
-  if (data.size() < 6 + 16 || Get16(data, 0) != 0 || Get16(data, 2) != 1 || Get16(data, 4) < 1) return false;
-  const uint32_t size = Get32(data, 14), offset = Get32(data, 18);
+  if (data.size() < 6 + 16 || Le16(data, 0) != 0 || Le16(data, 2) != 1 || Le16(data, 4) < 1) return false;
+  const uint32_t size = Le32(data, 14), offset = Le32(data, 18);
   if (offset > data.size() || size > data.size() - offset || size < 40) return false;
   const std::string_view image = data.substr(offset, size);
-  const int32_t w = static_cast<int32_t>(Get32(image, 4)), h2 = static_cast<int32_t>(Get32(image, 8));
-  const uint16_t bits = Get16(image, 14);
-  if (Get32(image, 0) != 40 || Get32(image, 16) != 0 || (bits != 24 && bits != 32)) return false;
+  const int32_t w = static_cast<int32_t>(Le32(image, 4)), h2 = static_cast<int32_t>(Le32(image, 8));
+  const uint16_t bits = Le16(image, 14);
+  if (Le32(image, 0) != 40 || Le32(image, 16) != 0 || (bits != 24 && bits != 32)) return false;
   if (w <= 0 || w > 4096 || h2 <= 0 || h2 > 8192) return false;
   const int32_t h = h2 / 2;
   const size_t stride = (static_cast<size_t>(w) * bits / 8 + 3) & ~size_t{3};
@@ -123,7 +113,7 @@ bool DecodeIco(std::string_view data, std::vector<uint32_t>& pixels, int32_t* wi
 
 uint32_t BmpFileLength(std::string_view header) {
   if (header.size() < 6 || header[0] != 'B' || header[1] != 'M') return 0;
-  return Get32(header, 2);
+  return Le32(header, 2);
 }
 
 }  // namespace basil

@@ -7,9 +7,9 @@
 // write against the picture's bounds, and a run-length stream that would
 // step outside either is an error naming what is wrong.
 #include <algorithm>
-#include <cstring>
 
 #include "platform/bmp.h"
+#include "platform/le_bytes.h"
 
 namespace basil {
 namespace {
@@ -21,16 +21,6 @@ enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 constexpr uint64_t kMostRunLengthPixels = uint64_t{1} << 24;
 constexpr int32_t kMostSide = 65536;
 
-uint32_t Get32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, s.data() + at, 4);
-  return v;
-}
-uint16_t Get16(std::string_view s, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, s.data() + at, 2);
-  return v;
-}
 
 // One channel's mask of a bit-fields picture: where it sits and how wide.
 struct Channel {
@@ -68,17 +58,17 @@ struct Layout {
 // can decode, else "" with `out` filled.
 std::string ReadLayout(std::string_view f, Layout& out) {
   if (f.size() < 14 + 12 || f[0] != 'B' || f[1] != 'M') return "not a BMP file";
-  const uint32_t offset = Get32(f, 10), header = Get32(f, 14);
+  const uint32_t offset = Le32(f, 10), header = Le32(f, 14);
   if (header != 12 && header != 40 && header != 52 && header != 56 && header != 108 && header != 124)
     return "unknown header";
   if (header > f.size() - 14) return "header cut short";
   int64_t rawHeight = 0;
   if (header == 12) {
-    out.width = Get16(f, 18), rawHeight = Get16(f, 20), out.bits = Get16(f, 24);
+    out.width = Le16(f, 18), rawHeight = Le16(f, 20), out.bits = Le16(f, 24);
   } else {
-    out.width = static_cast<int32_t>(Get32(f, 18));
-    rawHeight = static_cast<int32_t>(Get32(f, 22));
-    out.bits = Get16(f, 28), out.compression = Get32(f, 30);
+    out.width = static_cast<int32_t>(Le32(f, 18));
+    rawHeight = static_cast<int32_t>(Le32(f, 22));
+    out.bits = Le16(f, 28), out.compression = Le32(f, 30);
   }
   out.topDown = rawHeight < 0;
   if (out.width < 0 || out.width > kMostSide || rawHeight < -kMostSide || rawHeight > kMostSide)
@@ -97,13 +87,13 @@ std::string ReadLayout(std::string_view f, Layout& out) {
     size_t masksAt = 14 + 40;
     if (header == 40) tableAt += 12;
     if (masksAt + 12 > f.size()) return "header cut short";
-    for (int i = 0; i < 3; ++i) out.masks[i] = Get32(f, masksAt + 4 * i);
+    for (int i = 0; i < 3; ++i) out.masks[i] = Le32(f, masksAt + 4 * i);
   } else if (b == 16) {
     out.masks[0] = 0x7C00, out.masks[1] = 0x03E0, out.masks[2] = 0x001F;
   }
   if (b <= 8) {
     const size_t entry = header == 12 ? 3 : 4;
-    uint64_t count = header == 12 ? 0 : Get32(f, 46);
+    uint64_t count = header == 12 ? 0 : Le32(f, 46);
     if (count == 0 || count > (uint64_t{1} << b)) count = uint64_t{1} << b;
     // A table the file cuts short keeps the entries it has.
     const size_t there = tableAt < f.size() ? (f.size() - tableAt) / entry : 0;
@@ -115,7 +105,7 @@ std::string ReadLayout(std::string_view f, Layout& out) {
   out.dataAt = offset;
   out.dataEnd = f.size();
   if (header != 12 && (c == kRle8 || c == kRle4)) {
-    const uint32_t imageSize = Get32(f, 34);
+    const uint32_t imageSize = Le32(f, 34);
     if (imageSize && imageSize <= f.size() - offset) out.dataEnd = offset + imageSize;
   }
   return {};

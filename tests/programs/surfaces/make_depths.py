@@ -15,7 +15,7 @@ and white."""
 import struct
 import sys
 
-from make_sprites import binary, item, prop, short
+from make_sprites import binary, item, prop, short, write_collection
 
 PALETTE = [(10, 20, 30), (255, 0, 0), (0, 255, 0), (0, 0, 255), (200, 100, 50)]
 INDEXES = [
@@ -91,13 +91,7 @@ def main(path):
         picture("pal4", 8, 4, 4, 0, PALETTE, packed_rows(INDEXES, 4)),
         picture("mono", 8, 2, 1, 0, [PALETTE[0], (255, 255, 255)], packed_rows(mono, 1)),
     ]
-    component = (short("TDXImageList") + short("DXImageList1")
-                 + prop("List", b"\x0e" + b"".join(items) + b"\0")
-                 + b"\0" + b"\0")
-    stream = b"TPF0" + component
-    header = b"\xff\x0a\x00" + b"DXIMAGELIST1\0" + struct.pack("<HI", 0x1030, len(stream))
-    with open(path, "wb") as f:
-        f.write(header + stream)
+    write_collection(path, prop("List", b"\x0e" + b"".join(items) + b"\0"))
 
 
 if __name__ == "__main__":

@@ -70,6 +70,15 @@ def item(props):
     return b"\x01" + b"".join(props) + b"\0"
 
 
+def write_collection(path, props):
+    """The collection file: its header, then the stream of one image-list
+    component holding the properties given."""
+    stream = b"TPF0" + short("TDXImageList") + short("DXImageList1") + props + b"\0" + b"\0"
+    header = b"\xff\x0a\x00" + b"DXIMAGELIST1\0" + struct.pack("<HI", 0x1030, len(stream))
+    with open(path, "wb") as f:
+        f.write(header + stream)
+
+
 def main(path):
     items = [
         item([prop("Name", b"\x06" + short("ball")),
@@ -86,15 +95,9 @@ def main(path):
               prop("TransparentColor", integer(0x0000FF))]),
     ]
     table = b"".join(struct.pack("<I", (n * 0x010101) if n < 255 else 0x563412) for n in range(256))
-    component = (short("TDXImageList") + short("DXImageList1")
-                 + prop("DXDraw", ident("DXDraw1"))
-                 + prop("List.ColorTable", binary(table))
-                 + prop("List", b"\x0e" + b"".join(items) + b"\0")
-                 + b"\0" + b"\0")
-    stream = b"TPF0" + component
-    header = b"\xff\x0a\x00" + b"DXIMAGELIST1\0" + struct.pack("<HI", 0x1030, len(stream))
-    with open(path, "wb") as f:
-        f.write(header + stream)
+    write_collection(path, prop("DXDraw", ident("DXDraw1"))
+                     + prop("List.ColorTable", binary(table))
+                     + prop("List", b"\x0e" + b"".join(items) + b"\0"))
 
 
 if __name__ == "__main__":

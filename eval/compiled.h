@@ -17,6 +17,9 @@
 
 namespace basil {
 
+class FlatBuilder;
+struct FlatLoc;
+
 struct NumNode {
   virtual ~NumNode() = default;
   virtual double Eval(Runtime& rt) const = 0;
@@ -26,6 +29,9 @@ struct NumNode {
   // A failing store names `storeAt`, the statement's end.
   virtual void AssignDouble(Runtime& rt, int64_t offset, int32_t storeAt) const;
   virtual void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const;
+  // Emits the node's flat operations (eval/flat.h) and says where its value
+  // ends up; by default the node is evaluated by its own Eval.
+  virtual FlatLoc Flatten(FlatBuilder& f) const;
   bool assigns = false;
   // The value is always a truth value, -1 or 0 (a comparison, or AND/OR of
   // comparisons): AND and OR of two such need no integer conversion.

@@ -9,6 +9,7 @@
 #include "eval/arith.h"
 #include "eval/arrays.h"
 #include "eval/compiled.h"
+#include "eval/flat.h"
 #include "eval/strfuncs.h"
 
 namespace basil {
@@ -95,6 +96,7 @@ struct ConstNode : NumNode {
   double v;
   explicit ConstNode(double value) : v(value) {}
   double Eval(Runtime&) const override { return v; }
+  FlatLoc Flatten(FlatBuilder& f) const override { return f.Const(v); }
 };
 
 template <int K> struct GlobalNode : NumNode {
@@ -113,6 +115,11 @@ template <int K> struct DeclaredGlobalNode : NumNode {
   int64_t offset;
   explicit DeclaredGlobalNode(int64_t o) : offset(o) {}
   double Eval(Runtime& rt) const override { return LoadKind<K>(rt.scalars[K].data() + offset); }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    if constexpr (K == kDouble) return f.GlobalDouble(offset);
+    else if constexpr (K == kLong) return f.LoadLong(offset);
+    else return NumNode::Flatten(f);
+  }
 };
 
 template <int K> struct LocalNode : NumNode {
@@ -141,6 +148,10 @@ template <int K> struct ParamNode : NumNode {
       else if constexpr (K == kLong || K == kDword) return RoundInt32(v);
       else return static_cast<uint16_t>(RoundInt32(v));
     }
+  }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    if constexpr (K == kSingle || K == kDouble) return f.LoadParam(slot, at);
+    else return NumNode::Flatten(f);
   }
 };
 
@@ -222,6 +233,13 @@ template <double (*F)(double, double)> struct BinaryNode : NumNode {
     double x = a->Eval(rt);
     double y = b->Eval(rt);
     return Step<F>::Run(rt, at, x, y);
+  }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    FlatLoc x = a->Flatten(f);
+    size_t mark = f.Mark();
+    FlatLoc y = b->Flatten(f);
+    f.Pin(x, mark);
+    return f.Binary(FlatCodeOf<F>(), x, y, at, F);
   }
 };
 
@@ -387,19 +405,27 @@ namespace basil {
 struct FromNode {
   const NumNode* n;
   double Get(Runtime& rt) const { return n->Eval(rt); }
+  FlatLoc Flatten(FlatBuilder& f) const { return n->Flatten(f); }
 };
 struct FromConst {
   double v;
   double Get(Runtime&) const { return v; }
+  FlatLoc Flatten(FlatBuilder& f) const { return f.Const(v); }
 };
 template <int K> struct FromGlobal {  // a declared global (see DeclaredGlobalNode)
+  static_assert(K == kLong || K == kDouble);
   int64_t offset;
   double Get(Runtime& rt) const { return LoadKind<K>(rt.scalars[K].data() + offset); }
+  FlatLoc Flatten(FlatBuilder& f) const {
+    if constexpr (K == kDouble) return f.GlobalDouble(offset);
+    else return f.LoadLong(offset);
+  }
 };
 struct FromDoubleParam {
   int slot;
   int32_t at;
   double Get(Runtime& rt) const { return ParamAt(rt, at, slot); }
+  FlatLoc Flatten(FlatBuilder& f) const { return f.LoadParam(slot, at); }
 };
 
 // AND and OR of two truth values: the same result as the bitwise operators
@@ -412,6 +438,13 @@ template <bool kOr> struct TruthNode : NumNode {
     bool x = a->Eval(rt) != 0;
     bool y = b->Eval(rt) != 0;
     return (kOr ? x || y : x && y) ? -1.0 : 0.0;
+  }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    FlatLoc x = a->Flatten(f);
+    size_t mark = f.Mark();
+    FlatLoc y = b->Flatten(f);
+    f.Pin(x, mark);
+    return f.Binary(kOr ? FlatCode::kOrTruth : FlatCode::kAndTruth, x, y, at);
   }
 };
 
@@ -433,6 +466,13 @@ template <double (*F)(double, double), class A, class B> struct FusedNode : NumN
     double x = a.Get(rt);
     double y = b.Get(rt);
     StoreGlobalNumber<kLong>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
+  }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    FlatLoc x = a.Flatten(f);
+    size_t mark = f.Mark();
+    FlatLoc y = b.Flatten(f);
+    f.Pin(x, mark);
+    return f.Binary(FlatCodeOf<F>(), x, y, at, F);
   }
 };
 

@@ -13,17 +13,11 @@
 #include "eval/compiled.h"
 #include "eval/nodes.h"
 #include "interp/assign.h"
+#include "interp/compiled_statement.h"
 #include "interp/dispatch.h"
 #include "interp/flow.h"
 
 namespace basil {
-
-struct CompiledStatement {
-  virtual ~CompiledStatement() = default;
-  virtual bool Run(Runtime& rt) const = 0;
-  int32_t at = 0;   // the opcode's position
-  int32_t end = 0;  // the position after the statement
-};
 
 struct StatementCache {
   std::vector<const CompiledStatement*> at;      // what the loop runs at each position
@@ -371,75 +365,25 @@ bool MayCompile(const Runtime& rt, int32_t at) {
   }
 }
 
-[[noreturn, gnu::cold]] void StepLimit(Runtime& rt, int32_t at) {
-  rt.pos = at;
-  Fail("Step limit reached");
-}
-
 // A straight run of compiled statements from one position: each runs in
 // turn without a trip through the statement loop, and a jump back to the
 // run's first statement starts it again, so a loop whose body is compiled
 // runs inside one call. Running the statements one by one through the loop
-// would do exactly the same: every statement still counts a step, sets the
-// read position and continues at its end, and the run ends as soon as one
-// goes anywhere else.
+// would do exactly the same: every statement still counts a step and
+// continues at its end, and the run ends as soon as one goes anywhere else.
+// The run executes as flat code (interp/flat_run.cpp).
 //
-// The commonest statements of loops run in place instead of through their
-// own Run: a global double or long taking a binary node's value, a
-// conditional jump and a jump.
-struct RunStep {
-  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext };
-  const CompiledStatement* statement;
-  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero
-  int64_t offset = 0;              // kAssign*
-  int32_t end = 0;
-  int32_t target = 0;              // kJumpIfZero, kJump, kNext
-  How how = kAny;
-};
+// Steps are counted only while a limit is set: with the budget the engine
+// starts with, no run could use up the margin (2^62 steps), and counting
+// would put a load and a store on every statement.
+constexpr int64_t kUncounted = int64_t{1} << 62;
 
 struct StraightRun : CompiledStatement {
   std::vector<RunStep> steps;
+  std::unique_ptr<FlatRun> flat[2];  // uncounted, counted
   bool Run(Runtime& rt) const override {
-    const RunStep* s = steps.data();
-    const RunStep* last = s + steps.size();
-    for (;;) {
-      int32_t p;
-      switch (s->how) {
-        case RunStep::kAny:
-          s->statement->Run(rt);
-          p = rt.pos;
-          break;
-        case RunStep::kAssignDouble:
-          s->value->AssignDouble(rt, s->offset, s->end);
-          p = rt.pos = s->end;
-          break;
-        case RunStep::kAssignLong:
-          s->value->AssignLong(rt, s->offset, s->end);
-          p = rt.pos = s->end;
-          break;
-        case RunStep::kJumpIfZero:
-          p = rt.pos = s->value->Eval(rt) == 0 ? s->target : s->end;
-          break;
-        case RunStep::kJump:
-          p = rt.pos = s->target;
-          break;
-        case RunStep::kNext:
-          rt.pos = s->end;  // where a failing step stands
-          p = rt.pos = LoopContinues(rt) ? s->target : s->end;
-          break;
-        default:
-          __builtin_unreachable();
-      }
-      if (p == s->end) {
-        if (++s == last) return true;
-      } else if (p == at) {
-        s = steps.data();
-      } else {
-        return true;
-      }
-      // The statement loop counted the first step of the first pass.
-      if (--rt.stepBudget < 0) StepLimit(rt, s->statement->at);
-    }
+    RunFlat(rt, *flat[rt.stepBudget > kUncounted ? 0 : 1]);
+    return true;
   }
 };
 
@@ -494,6 +438,8 @@ std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStat
   }
   if (run->steps.size() < 3) return nullptr;  // shorter ones gain less than a run costs
   run->end = run->steps.back().end;
+  run->flat[0] = BuildFlatRun(at, run->steps, false);
+  run->flat[1] = BuildFlatRun(at, run->steps, true);
   return run;
 }
 
@@ -535,15 +481,14 @@ const CompiledStatement* SingleAt(Runtime& rt, int32_t at) {
 
 }  // namespace
 
-void RunStatements(Runtime& rt) {
-  CheckNativeStack(rt);
-  EnsureLocalStores(rt);
-  if (!rt.stmtCache) {
-    rt.stmtCache = std::make_shared<StatementCache>();
-    rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
-    rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
-  }
-  const auto& table = rt.stmtCache->at;
+void StepLimit(Runtime& rt, int32_t at) {
+  rt.pos = at;
+  Fail("Step limit reached");
+}
+
+namespace {
+
+template <bool kCounted> void StatementLoop(Runtime& rt, const std::vector<const CompiledStatement*>& table) {
   for (;;) {
     int32_t p = rt.pos;
     // Reading the opcode must leave the position before the end, so the
@@ -552,11 +497,26 @@ void RunStatements(Runtime& rt) {
       rt.pos = rt.size;
       return;
     }
-    if (--rt.stepBudget < 0) StepLimit(rt, p);
+    if constexpr (kCounted)
+      if (--rt.stepBudget < 0) StepLimit(rt, p);
     const CompiledStatement* s = table[static_cast<size_t>(p)];
     if (!s) s = CompiledStatementAt(rt, p);
     if (!s->Run(rt)) return;
   }
+}
+
+}  // namespace
+
+void RunStatements(Runtime& rt) {
+  CheckNativeStack(rt);
+  EnsureLocalStores(rt);
+  if (!rt.stmtCache) {
+    rt.stmtCache = std::make_shared<StatementCache>();
+    rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+    rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+  }
+  if (rt.stepBudget > kUncounted) StatementLoop<false>(rt, rt.stmtCache->at);
+  else StatementLoop<true>(rt, rt.stmtCache->at);
 }
 
 }  // namespace basil

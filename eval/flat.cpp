@@ -1,0 +1,94 @@
+#include "eval/flat.h"
+
+#include <cstring>
+
+#include "eval/compiled.h"
+
+namespace basil {
+
+uint32_t FlatBuilder::NewTemp() {
+  uint32_t t = temps_++;
+  if (temps_ > maxTemps_) maxTemps_ = temps_;
+  return t * 8;
+}
+
+FlatLoc FlatBuilder::Const(double v) {
+  for (size_t i = 0; i < consts_.size(); ++i)
+    if (std::memcmp(&consts_[i], &v, sizeof v) == 0) return {kConstants, static_cast<uint32_t>(i * 8)};
+  consts_.push_back(v);
+  return {kConstants, static_cast<uint32_t>((consts_.size() - 1) * 8)};
+}
+
+FlatLoc FlatBuilder::LoadLong(int64_t offset) {
+  FlatOp op;
+  op.code = FlatCode::kLoadLong;
+  op.a = static_cast<uint32_t>(offset);
+  op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
+FlatLoc FlatBuilder::LoadParam(int slot, int32_t at) {
+  FlatOp op;
+  op.code = FlatCode::kLoadParam;
+  op.a = static_cast<uint32_t>(slot);
+  op.at = at;
+  op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
+FlatLoc FlatBuilder::Node(const NumNode* n) {
+  FlatOp op;
+  op.code = FlatCode::kNode;
+  op.node = n;
+  op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
+FlatLoc FlatBuilder::Binary(FlatCode code, FlatLoc a, FlatLoc b, int32_t at, double (*fn)(double, double)) {
+  FlatOp op;
+  op.code = code;
+  op.ab = a.base;
+  op.a = a.offset;
+  op.bb = b.base;
+  op.b = b.offset;
+  op.at = at;
+  if (code == FlatCode::kBinary) op.fn = fn;
+  // Temporaries are used once: the result may take an operand's register.
+  if (a.base == kRegisters) op.d = a.offset;
+  else if (b.base == kRegisters) op.d = b.offset;
+  else op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
+void FlatBuilder::Pin(FlatLoc& a, size_t mark) {
+  if (a.base != kGlobalDoubles) return;
+  bool mayRun = false;
+  for (size_t i = mark; i < ops_.size(); ++i) mayRun |= ops_[i].code == FlatCode::kNode;
+  if (!mayRun) return;
+  FlatOp copy;
+  copy.code = FlatCode::kCopy;
+  copy.ab = a.base;
+  copy.a = a.offset;
+  copy.d = NewTemp();
+  ops_.insert(ops_.begin() + static_cast<std::ptrdiff_t>(mark), copy);
+  a = {kRegisters, copy.d};
+}
+
+std::vector<double> FlatBuilder::Finish() {
+  uint32_t constBase = maxTemps_ * 8;
+  for (FlatOp& op : ops_) {
+    if (op.ab == kConstants) op.ab = kRegisters, op.a += constBase;
+    if (op.bb == kConstants) op.bb = kRegisters, op.b += constBase;
+  }
+  std::vector<double> file(maxTemps_, 0.0);
+  file.insert(file.end(), consts_.begin(), consts_.end());
+  return file;
+}
+
+FlatLoc NumNode::Flatten(FlatBuilder& f) const { return f.Node(this); }
+
+}  // namespace basil

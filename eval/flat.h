@@ -1,0 +1,123 @@
+// Flat code: a straight run of compiled statements and the arithmetic of
+// their expressions as one array of operations on registers, executed by
+// one dispatch loop (interp/flat_run.cpp) instead of a tree of calls.
+//
+// An operand is a byte offset into one of two bases: the run's registers
+// (temporaries, then constants) or the global double store, which a
+// declared global is read from in place. Every other value is loaded into
+// a register by an operation of its own; any node without a flat form is
+// evaluated by its own Eval into a register, so every expression flattens.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "eval/arith.h"
+
+namespace basil {
+
+struct NumNode;
+struct CompiledStatement;
+
+enum class FlatCode : uint8_t {
+  kAdd, kSub, kMul, kDiv,        // float operators, with their finiteness test
+  kEq, kNe, kGt, kLt, kGe, kLe,  // comparisons: -1 or 0
+  kAndTruth, kOrTruth,           // AND and OR of two truth values
+  kBinary,                       // any other operator: `fn`, the read position set first
+  kCopy,                         // d = a
+  kLoadLong,                     // d = the declared long global at byte `a`
+  kLoadParam,                    // d = the running routine's double parameter slot `a`
+  kNode,                         // d = node->Eval
+  kStoreDouble,                  // the declared double global at byte `d` = a
+  kStoreLong,                    // the declared long global at byte `d` = a, truncated
+  kJumpIfZero,                   // go on at to[0] when a is 0, else at to[1]
+  kJump,                         // go on at to[0]
+  kNext,                         // the end of a counted loop at `at`: to[0] goes on, to[1] is done
+  kStatement,                    // statement->Run; its end `a` goes on at to[0]
+  kStep,                         // counts one step for the statement at `at`
+};
+
+enum FlatBase : uint8_t { kRegisters = 0, kGlobalDoubles = 1, kConstants = 2 /* while building */ };
+
+struct FlatLoc {
+  uint8_t base = kRegisters;
+  uint32_t offset = 0;  // in bytes
+};
+
+struct FlatOp {
+  FlatCode code;
+  uint8_t ab = 0, bb = 0;  // the operands' bases
+  int32_t at = 0;          // the position an error names
+  uint32_t a = 0, b = 0;   // the operands' byte offsets
+  uint32_t d = 0;          // the destination register's byte offset, or a store's
+  // Continuations: >= 0 an operation's index, < 0 leave the run with the
+  // read position at ~value.
+  int32_t to[2] = {0, 0};
+  union {
+    const NumNode* node;
+    double (*fn)(double, double);
+    const CompiledStatement* statement;
+  };
+  FlatOp() : node(nullptr) {}
+};
+
+// Collects the operations of one run; NumNode::Flatten emits through it.
+class FlatBuilder {
+ public:
+  static constexpr uint32_t kMaxRegisters = 48;  // temporaries and constants of one run
+
+  FlatLoc Const(double v);
+  FlatLoc GlobalDouble(int64_t offset) { return {kGlobalDoubles, static_cast<uint32_t>(offset)}; }
+  FlatLoc LoadLong(int64_t offset);
+  FlatLoc LoadParam(int slot, int32_t at);
+  FlatLoc Node(const NumNode* n);
+  FlatLoc Binary(FlatCode code, FlatLoc a, FlatLoc b, int32_t at, double (*fn)(double, double) = nullptr);
+
+  // Evaluation order: an operand read in place must not see what the
+  // operands after it change. `Mark` before the later operands, then `Pin`
+  // copies the earlier one into a register ahead of them if they may have
+  // run anything (a node evaluated by its own Eval may call a routine).
+  size_t Mark() const { return ops_.size(); }
+  void Pin(FlatLoc& a, size_t mark);
+
+  // Statements: the builder of the run (interp/flat_run.cpp) adds its own
+  // operations and rolls back a statement whose registers do not fit.
+  std::vector<FlatOp>& ops() { return ops_; }
+  void BeginStatement() { temps_ = 0; }
+  bool Overflowed() const { return maxTemps_ + consts_.size() > kMaxRegisters; }
+  struct Saved { size_t ops, consts; uint32_t maxTemps; };
+  Saved Save() const { return {ops_.size(), consts_.size(), maxTemps_}; }
+  void Restore(Saved s) {
+    ops_.resize(s.ops);
+    consts_.resize(s.consts);
+    maxTemps_ = s.maxTemps;
+    temps_ = 0;
+  }
+  // Places the constants after the temporaries; returns the register file's
+  // initial contents (zeros, then the constants).
+  std::vector<double> Finish();
+
+ private:
+  uint32_t NewTemp();
+  std::vector<FlatOp> ops_;
+  std::vector<double> consts_;
+  uint32_t temps_ = 0;
+  uint32_t maxTemps_ = 0;
+};
+
+// The operation code of a binary operator, kBinary for those without one.
+template <double (*F)(double, double)> constexpr FlatCode FlatCodeOf() {
+  using namespace arith;
+  if constexpr (F == &Add) return FlatCode::kAdd;
+  else if constexpr (F == &Sub) return FlatCode::kSub;
+  else if constexpr (F == &Mul) return FlatCode::kMul;
+  else if constexpr (F == &Div) return FlatCode::kDiv;
+  else if constexpr (F == &Eq) return FlatCode::kEq;
+  else if constexpr (F == &Ne) return FlatCode::kNe;
+  else if constexpr (F == &Gt) return FlatCode::kGt;
+  else if constexpr (F == &Lt) return FlatCode::kLt;
+  else if constexpr (F == &Ge) return FlatCode::kGe;
+  else if constexpr (F == &Le) return FlatCode::kLe;
+  else return FlatCode::kBinary;
+}
+
+}  // namespace basil

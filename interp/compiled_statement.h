@@ -1,0 +1,48 @@
+// What the statement half of the decode cache shares between its files:
+// a compiled statement, the steps of a straight run, and the flat form of
+// a run (eval/flat.h) that executes them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "eval/flat.h"
+
+namespace basil {
+
+struct NumNode;
+
+struct CompiledStatement {
+  virtual ~CompiledStatement() = default;
+  virtual bool Run(Runtime& rt) const = 0;
+  int32_t at = 0;   // the opcode's position
+  int32_t end = 0;  // the position after the statement
+};
+
+// One statement of a straight run, with what the commonest kinds need to
+// run without their own Run.
+struct RunStep {
+  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext };
+  const CompiledStatement* statement;
+  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero
+  int64_t offset = 0;              // kAssign*
+  int32_t end = 0;
+  int32_t target = 0;              // kJumpIfZero, kJump, kNext
+  How how = kAny;
+};
+
+// A run's flat operations and its register file's initial contents. With
+// `counted`, each statement counts its step as the statement loop would.
+struct FlatRun {
+  int32_t at = 0;
+  bool counted = false;
+  std::vector<FlatOp> ops;
+  std::vector<double> registers;
+};
+std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& steps, bool counted);
+void RunFlat(Runtime& rt, const FlatRun& run);
+
+[[noreturn, gnu::cold]] void StepLimit(Runtime& rt, int32_t at);
+
+}  // namespace basil

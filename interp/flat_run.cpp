@@ -1,0 +1,222 @@
+// Straight runs as flat code: the statements of a run and the arithmetic of
+// their expressions become one array of operations on registers, executed
+// by one dispatch loop. A run executed this way does exactly what its
+// statements do one by one through the statement loop: each statement's
+// operations evaluate its expression in the tree's order, a failing one
+// names the same position, each statement counts its step when steps are
+// counted, and the run leaves the read position where the statement loop
+// would go on.
+#include <climits>
+#include <cstring>
+
+#include "eval/nodes.h"
+#include "interp/compiled_statement.h"
+#include "interp/flow.h"
+
+namespace basil {
+namespace {
+
+// A continuation still to be patched to the next statement's first operation.
+constexpr int32_t kToNext = INT32_MAX;
+
+FlatOp Flow(FlatCode code, int32_t at = 0) {
+  FlatOp op;
+  op.code = code;
+  op.at = at;
+  return op;
+}
+
+// The operations of one statement; false when it has no flat form.
+bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
+  auto cont = [&](int32_t p) { return p == s.end ? kToNext : p == runAt ? 0 : ~p; };
+  auto& ops = f.ops();
+  switch (s.how) {
+    case RunStep::kAssignDouble:
+    case RunStep::kAssignLong: {
+      FlatLoc v = s.value->Flatten(f);
+      FlatOp op = Flow(s.how == RunStep::kAssignDouble ? FlatCode::kStoreDouble : FlatCode::kStoreLong, s.end);
+      op.ab = v.base;
+      op.a = v.offset;
+      op.d = static_cast<uint32_t>(s.offset);
+      ops.push_back(op);
+      return true;
+    }
+    case RunStep::kJumpIfZero: {
+      FlatLoc v = s.value->Flatten(f);
+      FlatOp op = Flow(FlatCode::kJumpIfZero);
+      op.ab = v.base;
+      op.a = v.offset;
+      op.to[0] = cont(s.target);
+      op.to[1] = cont(s.end);
+      ops.push_back(op);
+      return true;
+    }
+    case RunStep::kJump: {
+      FlatOp op = Flow(FlatCode::kJump);
+      op.to[0] = cont(s.target);
+      ops.push_back(op);
+      return true;
+    }
+    case RunStep::kNext: {
+      FlatOp op = Flow(FlatCode::kNext, s.end);  // where a failing step stands
+      op.to[0] = cont(s.target);
+      op.to[1] = cont(s.end);
+      ops.push_back(op);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void EmitStatement(FlatBuilder& f, const RunStep& s) {
+  FlatOp op = Flow(FlatCode::kStatement);
+  op.statement = s.statement;
+  op.a = static_cast<uint32_t>(s.end);
+  op.to[0] = kToNext;
+  f.ops().push_back(op);
+}
+
+}  // namespace
+
+std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& steps, bool counted) {
+  FlatBuilder f;
+  auto& ops = f.ops();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const RunStep& s = steps[i];
+    size_t first = ops.size();
+    if (counted) ops.push_back(Flow(FlatCode::kStep, s.statement->at));
+    FlatBuilder::Saved saved = f.Save();
+    f.BeginStatement();
+    // A statement whose registers do not fit runs through its own Run.
+    if (!EmitStep(f, s, at) || f.Overflowed()) {
+      f.Restore(saved);
+      EmitStatement(f, s);
+    }
+    int32_t next = i + 1 < steps.size() ? static_cast<int32_t>(ops.size()) : ~s.end;
+    for (size_t k = first; k < ops.size(); ++k)
+      for (int32_t& t : ops[k].to)
+        if (t == kToNext) t = next;
+  }
+  FlatOp last = Flow(FlatCode::kJump);  // the last statement went on at its end
+  last.to[0] = ~steps.back().end;
+  ops.push_back(last);
+  auto run = std::make_unique<FlatRun>();
+  run->at = at;
+  run->counted = counted;
+  run->registers = f.Finish();
+  run->ops = std::move(ops);
+  return run;
+}
+
+// Each operation ends in its own dispatch (`goto *` through the label
+// table, a GNU extension every supported compiler has), so the processor
+// predicts each operation's successor from where it is instead of from one
+// shared jump.
+void RunFlat(Runtime& rt, const FlatRun& run) {
+  static const void* const kLabels[] = {
+      &&kAdd, &&kSub, &&kMul, &&kDiv, &&kEq, &&kNe, &&kGt, &&kLt, &&kGe, &&kLe,
+      &&kAndTruth, &&kOrTruth, &&kBinary, &&kCopy, &&kLoadLong, &&kLoadParam, &&kNode,
+      &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kStep,
+  };
+  static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<size_t>(FlatCode::kStep) + 1);
+  alignas(8) uint8_t regs[FlatBuilder::kMaxRegisters * 8];
+  std::memcpy(regs, run.registers.data(), run.registers.size() * sizeof(double));
+  uint8_t* globals = rt.scalars[kDouble].data();
+  auto get = [&](uint8_t b, uint32_t offset) {
+    double v;
+    std::memcpy(&v, (b ? globals : regs) + offset, sizeof v);
+    return v;
+  };
+  auto set = [&](uint32_t offset, double v) { std::memcpy(regs + offset, &v, sizeof v); };
+  const FlatOp* ops = run.ops.data();
+  // The statement loop counted the first statement's step.
+  const FlatOp* op = ops + (run.counted ? 1 : 0);
+  int32_t next;
+#define BASIL_NEXT_OP() goto* kLabels[static_cast<uint8_t>((++op)->code)]
+#define BASIL_GO_ON()                                  \
+  do {                                                 \
+    if (next < 0) {                                    \
+      rt.pos = ~next;                                  \
+      return;                                          \
+    }                                                  \
+    op = ops + next;                                   \
+    goto* kLabels[static_cast<uint8_t>(op->code)];     \
+  } while (0)
+  goto* kLabels[static_cast<uint8_t>(op->code)];
+#define BASIL_FLAT_STEP(Code, Name)                                                      \
+  Code:                                                                                  \
+  set(op->d, Step<&arith::Name>::Run(rt, op->at, get(op->ab, op->a), get(op->bb, op->b))); \
+  BASIL_NEXT_OP();
+  BASIL_FLAT_STEP(kAdd, Add)
+  BASIL_FLAT_STEP(kSub, Sub)
+  BASIL_FLAT_STEP(kMul, Mul)
+  BASIL_FLAT_STEP(kDiv, Div)
+  BASIL_FLAT_STEP(kEq, Eq)
+  BASIL_FLAT_STEP(kNe, Ne)
+  BASIL_FLAT_STEP(kGt, Gt)
+  BASIL_FLAT_STEP(kLt, Lt)
+  BASIL_FLAT_STEP(kGe, Ge)
+  BASIL_FLAT_STEP(kLe, Le)
+#undef BASIL_FLAT_STEP
+kAndTruth:
+  set(op->d, get(op->ab, op->a) != 0 && get(op->bb, op->b) != 0 ? -1.0 : 0.0);
+  BASIL_NEXT_OP();
+kOrTruth:
+  set(op->d, get(op->ab, op->a) != 0 || get(op->bb, op->b) != 0 ? -1.0 : 0.0);
+  BASIL_NEXT_OP();
+kBinary: {
+  double x = get(op->ab, op->a), y = get(op->bb, op->b);
+  rt.pos = op->at;  // its integer conversions may fail
+  set(op->d, op->fn(x, y));
+  BASIL_NEXT_OP();
+}
+kCopy:
+  set(op->d, get(op->ab, op->a));
+  BASIL_NEXT_OP();
+kLoadLong: {
+  int32_t i;
+  std::memcpy(&i, rt.scalars[kLong].data() + op->a, sizeof i);
+  set(op->d, i);
+  BASIL_NEXT_OP();
+}
+kLoadParam:
+  set(op->d, ParamAt(rt, op->at, static_cast<int>(op->a)));
+  BASIL_NEXT_OP();
+kNode:
+  set(op->d, op->node->Eval(rt));
+  globals = rt.scalars[kDouble].data();  // a routine it called may have grown the store
+  BASIL_NEXT_OP();
+kStoreDouble: {
+  double v = get(op->ab, op->a);
+  std::memcpy(globals + op->d, &v, sizeof v);
+  BASIL_NEXT_OP();
+}
+kStoreLong:
+  StoreGlobalNumber<kLong>(rt, op->d, get(op->ab, op->a), op->at);
+  BASIL_NEXT_OP();
+kJumpIfZero:
+  next = op->to[get(op->ab, op->a) == 0 ? 0 : 1];
+  BASIL_GO_ON();
+kJump:
+  next = op->to[0];
+  BASIL_GO_ON();
+kNext:
+  rt.pos = op->at;  // where a failing step stands
+  next = op->to[LoopContinues(rt) ? 0 : 1];
+  BASIL_GO_ON();
+kStatement: {
+  op->statement->Run(rt);
+  globals = rt.scalars[kDouble].data();
+  int32_t p = rt.pos;
+  next = p == static_cast<int32_t>(op->a) ? op->to[0] : p == run.at ? 0 : ~p;
+  BASIL_GO_ON();
+}
+kStep:
+  if (--rt.stepBudget < 0) StepLimit(rt, op->at);
+  BASIL_NEXT_OP();
+#undef BASIL_NEXT_OP
+#undef BASIL_GO_ON
+}
+
+}  // namespace basil

@@ -83,10 +83,9 @@ std::vector<double> FlatBuilder::Finish() {
   for (FlatOp& op : ops_) {
     if (op.ab == kConstants) op.ab = kRegisters, op.a += constBase;
     if (op.bb == kConstants) op.bb = kRegisters, op.b += constBase;
+    op.label = FlatLabel(op.code, op.db, op.ab, op.bb);
   }
-  std::vector<double> file(maxTemps_, 0.0);
-  file.insert(file.end(), consts_.begin(), consts_.end());
-  return file;
+  return consts_;
 }
 
 FlatLoc NumNode::Flatten(FlatBuilder& f) const { return f.Node(this); }

@@ -18,6 +18,8 @@ namespace basil {
 struct NumNode;
 struct CompiledStatement;
 
+enum FlatBase : uint8_t { kRegisters = 0, kGlobalDoubles = 1, kConstants = 2 /* while building */ };
+
 enum class FlatCode : uint8_t {
   kAdd, kSub, kMul, kDiv,        // float operators, with their finiteness test
   kEq, kNe, kGt, kLt, kGe, kLe,  // comparisons: -1 or 0
@@ -36,16 +38,26 @@ enum class FlatCode : uint8_t {
   kStep,                         // counts one step for the statement at `at`
 };
 
-enum FlatBase : uint8_t { kRegisters = 0, kGlobalDoubles = 1, kConstants = 2 /* while building */ };
-
 struct FlatLoc {
   uint8_t base = kRegisters;
   uint32_t offset = 0;  // in bytes
 };
 
+// The dispatch index of an operation: the ten float operators and
+// comparisons have one entry for each base of their destination and of
+// their two operands, so nothing is read or written through a test of the
+// base, and an assignment's last operator stores straight into the global.
+constexpr int kFlatPairedCodes = 10;
+inline uint8_t FlatLabel(FlatCode code, uint8_t db, uint8_t ab, uint8_t bb) {
+  int c = static_cast<int>(code);
+  return static_cast<uint8_t>(c < kFlatPairedCodes ? c * 8 + db * 4 + ab * 2 + bb : 7 * kFlatPairedCodes + c);
+}
+
 struct FlatOp {
   FlatCode code;
+  uint8_t label = 0;       // FlatLabel, set once the bases are final
   uint8_t ab = 0, bb = 0;  // the operands' bases
+  uint8_t db = kRegisters;  // the destination's: the global doubles only for the paired codes
   int32_t at = 0;          // the position an error names
   uint32_t a = 0, b = 0;   // the operands' byte offsets
   uint32_t d = 0;          // the destination register's byte offset, or a store's
@@ -92,9 +104,9 @@ class FlatBuilder {
     maxTemps_ = s.maxTemps;
     temps_ = 0;
   }
-  // Places the constants after the temporaries; returns the register file's
-  // initial contents (zeros, then the constants).
+  // Places the constants after the temporaries and returns them.
   std::vector<double> Finish();
+  uint32_t Temps() const { return maxTemps_; }
 
  private:
   uint32_t NewTemp();

@@ -32,13 +32,15 @@ struct RunStep {
   How how = kAny;
 };
 
-// A run's flat operations and its register file's initial contents. With
-// `counted`, each statement counts its step as the statement loop would.
+// A run's flat operations and its constants, which follow its temporaries
+// in the registers. With `counted`, each statement counts its step as the
+// statement loop would.
 struct FlatRun {
   int32_t at = 0;
   bool counted = false;
+  uint32_t temps = 0;
   std::vector<FlatOp> ops;
-  std::vector<double> registers;
+  std::vector<double> constants;
 };
 std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& steps, bool counted);
 void RunFlat(Runtime& rt, const FlatRun& run);

@@ -369,21 +369,68 @@ bool MayCompile(const Runtime& rt, int32_t at) {
 // turn without a trip through the statement loop, and a jump back to the
 // run's first statement starts it again, so a loop whose body is compiled
 // runs inside one call. Running the statements one by one through the loop
-// would do exactly the same: every statement still counts a step and
-// continues at its end, and the run ends as soon as one goes anywhere else.
-// The run executes as flat code (interp/flat_run.cpp).
+// would do exactly the same: every statement still counts a step, sets the
+// read position and continues at its end, and the run ends as soon as one
+// goes anywhere else.
 //
-// Steps are counted only while a limit is set: with the budget the engine
-// starts with, no run could use up the margin (2^62 steps), and counting
-// would put a load and a store on every statement.
+// The commonest statements of loops run in place instead of through their
+// own Run: a global double or long taking a binary node's value, a
+// conditional jump and a jump. A run made of those alone whose expressions
+// are all arithmetic on constants, globals and parameters executes as flat
+// code instead (interp/flat_run.cpp).
+//
+// Flat code counts steps only while a limit is set: with the budget the
+// engine starts with, no run could use up the margin (2^62 steps).
 constexpr int64_t kUncounted = int64_t{1} << 62;
 
 struct StraightRun : CompiledStatement {
   std::vector<RunStep> steps;
-  std::unique_ptr<FlatRun> flat[2];  // uncounted, counted
+  std::unique_ptr<FlatRun> flat[2];  // uncounted, counted; none when the run has other steps
   bool Run(Runtime& rt) const override {
-    RunFlat(rt, *flat[rt.stepBudget > kUncounted ? 0 : 1]);
-    return true;
+    if (flat[0]) {
+      RunFlat(rt, *flat[rt.stepBudget > kUncounted ? 0 : 1]);
+      return true;
+    }
+    const RunStep* s = steps.data();
+    const RunStep* last = s + steps.size();
+    for (;;) {
+      int32_t p;
+      switch (s->how) {
+        case RunStep::kAny:
+          s->statement->Run(rt);
+          p = rt.pos;
+          break;
+        case RunStep::kAssignDouble:
+          s->value->AssignDouble(rt, s->offset, s->end);
+          p = rt.pos = s->end;
+          break;
+        case RunStep::kAssignLong:
+          s->value->AssignLong(rt, s->offset, s->end);
+          p = rt.pos = s->end;
+          break;
+        case RunStep::kJumpIfZero:
+          p = rt.pos = s->value->Eval(rt) == 0 ? s->target : s->end;
+          break;
+        case RunStep::kJump:
+          p = rt.pos = s->target;
+          break;
+        case RunStep::kNext:
+          rt.pos = s->end;  // where a failing step stands
+          p = rt.pos = LoopContinues(rt) ? s->target : s->end;
+          break;
+        default:
+          __builtin_unreachable();
+      }
+      if (p == s->end) {
+        if (++s == last) return true;
+      } else if (p == at) {
+        s = steps.data();
+      } else {
+        return true;
+      }
+      // The statement loop counted the first step of the first pass.
+      if (--rt.stepBudget < 0) StepLimit(rt, s->statement->at);
+    }
   }
 };
 
@@ -439,7 +486,7 @@ std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStat
   if (run->steps.size() < 3) return nullptr;  // shorter ones gain less than a run costs
   run->end = run->steps.back().end;
   run->flat[0] = BuildFlatRun(at, run->steps, false);
-  run->flat[1] = BuildFlatRun(at, run->steps, true);
+  if (run->flat[0]) run->flat[1] = BuildFlatRun(at, run->steps, true);
   return run;
 }
 
@@ -486,27 +533,6 @@ void StepLimit(Runtime& rt, int32_t at) {
   Fail("Step limit reached");
 }
 
-namespace {
-
-template <bool kCounted> void StatementLoop(Runtime& rt, const std::vector<const CompiledStatement*>& table) {
-  for (;;) {
-    int32_t p = rt.pos;
-    // Reading the opcode must leave the position before the end, so the
-    // last byte of the image never runs.
-    if (p >= rt.size - 1) {
-      rt.pos = rt.size;
-      return;
-    }
-    if constexpr (kCounted)
-      if (--rt.stepBudget < 0) StepLimit(rt, p);
-    const CompiledStatement* s = table[static_cast<size_t>(p)];
-    if (!s) s = CompiledStatementAt(rt, p);
-    if (!s->Run(rt)) return;
-  }
-}
-
-}  // namespace
-
 void RunStatements(Runtime& rt) {
   CheckNativeStack(rt);
   EnsureLocalStores(rt);
@@ -515,8 +541,20 @@ void RunStatements(Runtime& rt) {
     rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
     rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
   }
-  if (rt.stepBudget > kUncounted) StatementLoop<false>(rt, rt.stmtCache->at);
-  else StatementLoop<true>(rt, rt.stmtCache->at);
+  const auto& table = rt.stmtCache->at;
+  for (;;) {
+    int32_t p = rt.pos;
+    // Reading the opcode must leave the position before the end, so the
+    // last byte of the image never runs.
+    if (p >= rt.size - 1) {
+      rt.pos = rt.size;
+      return;
+    }
+    if (--rt.stepBudget < 0) StepLimit(rt, p);
+    const CompiledStatement* s = table[static_cast<size_t>(p)];
+    if (!s) s = CompiledStatementAt(rt, p);
+    if (!s->Run(rt)) return;
+  }
 }
 
 }  // namespace basil

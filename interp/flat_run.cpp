@@ -33,7 +33,16 @@ bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
   switch (s.how) {
     case RunStep::kAssignDouble:
     case RunStep::kAssignLong: {
+      size_t first = ops.size();
       FlatLoc v = s.value->Flatten(f);
+      if (s.how == RunStep::kAssignDouble && ops.size() > first && v.base == kRegisters) {
+        FlatOp& last = ops.back();
+        if (static_cast<int>(last.code) < kFlatPairedCodes && last.db == kRegisters && last.d == v.offset) {
+          last.db = kGlobalDoubles;
+          last.d = static_cast<uint32_t>(s.offset);
+          return true;
+        }
+      }
       FlatOp op = Flow(s.how == RunStep::kAssignDouble ? FlatCode::kStoreDouble : FlatCode::kStoreLong, s.end);
       op.ab = v.base;
       op.a = v.offset;
@@ -98,13 +107,25 @@ std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& st
       for (int32_t& t : ops[k].to)
         if (t == kToNext) t = next;
   }
+  // Operations that call out (a node's own Eval, a statement's Run) cost
+  // more inside the flat loop than in the step loop, and a run that never
+  // starts again pays for setting up the loop without gaining from it:
+  // such runs stay with the step loop.
+  bool loops = false;
+  for (const FlatOp& op : ops) {
+    if (op.code == FlatCode::kNode || op.code == FlatCode::kStatement) return nullptr;
+    bool flow = op.code == FlatCode::kJumpIfZero || op.code == FlatCode::kJump || op.code == FlatCode::kNext;
+    loops |= flow && (op.to[0] == 0 || op.to[1] == 0);
+  }
+  if (!loops) return nullptr;
   FlatOp last = Flow(FlatCode::kJump);  // the last statement went on at its end
   last.to[0] = ~steps.back().end;
   ops.push_back(last);
   auto run = std::make_unique<FlatRun>();
   run->at = at;
   run->counted = counted;
-  run->registers = f.Finish();
+  run->constants = f.Finish();
+  run->temps = f.Temps();
   run->ops = std::move(ops);
   return run;
 }
@@ -114,14 +135,20 @@ std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& st
 // predicts each operation's successor from where it is instead of from one
 // shared jump.
 void RunFlat(Runtime& rt, const FlatRun& run) {
+#define BASIL_PAIRS(Code) \
+  &&Code##RRR, &&Code##RRG, &&Code##RGR, &&Code##RGG, &&Code##GRR, &&Code##GRG, &&Code##GGR, &&Code##GGG
   static const void* const kLabels[] = {
-      &&kAdd, &&kSub, &&kMul, &&kDiv, &&kEq, &&kNe, &&kGt, &&kLt, &&kGe, &&kLe,
+      BASIL_PAIRS(kAdd), BASIL_PAIRS(kSub), BASIL_PAIRS(kMul), BASIL_PAIRS(kDiv),
+      BASIL_PAIRS(kEq), BASIL_PAIRS(kNe), BASIL_PAIRS(kGt), BASIL_PAIRS(kLt), BASIL_PAIRS(kGe), BASIL_PAIRS(kLe),
       &&kAndTruth, &&kOrTruth, &&kBinary, &&kCopy, &&kLoadLong, &&kLoadParam, &&kNode,
       &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kStep,
   };
-  static_assert(sizeof kLabels / sizeof kLabels[0] == static_cast<size_t>(FlatCode::kStep) + 1);
+#undef BASIL_PAIRS
+  static_assert(sizeof kLabels / sizeof kLabels[0] == 7 * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStep) + 1);
   alignas(8) uint8_t regs[FlatBuilder::kMaxRegisters * 8];
-  std::memcpy(regs, run.registers.data(), run.registers.size() * sizeof(double));
+  // A run may be entered once per pass of an outer loop: a short copy, inline.
+  for (size_t i = 0, n = run.constants.size(); i < n; ++i)
+    std::memcpy(regs + (run.temps + i) * 8, &run.constants[i], sizeof(double));
   uint8_t* globals = rt.scalars[kDouble].data();
   auto get = [&](uint8_t b, uint32_t offset) {
     double v;
@@ -133,7 +160,7 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
   // The statement loop counted the first statement's step.
   const FlatOp* op = ops + (run.counted ? 1 : 0);
   int32_t next;
-#define BASIL_NEXT_OP() goto* kLabels[static_cast<uint8_t>((++op)->code)]
+#define BASIL_NEXT_OP() goto* kLabels[(++op)->label]
 #define BASIL_GO_ON()                                  \
   do {                                                 \
     if (next < 0) {                                    \
@@ -141,13 +168,33 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
       return;                                          \
     }                                                  \
     op = ops + next;                                   \
-    goto* kLabels[static_cast<uint8_t>(op->code)];     \
+    goto* kLabels[op->label];                          \
   } while (0)
-  goto* kLabels[static_cast<uint8_t>(op->code)];
-#define BASIL_FLAT_STEP(Code, Name)                                                      \
-  Code:                                                                                  \
-  set(op->d, Step<&arith::Name>::Run(rt, op->at, get(op->ab, op->a), get(op->bb, op->b))); \
+  auto reg = [&](uint32_t offset) {
+    double v;
+    std::memcpy(&v, regs + offset, sizeof v);
+    return v;
+  };
+  auto global = [&](uint32_t offset) {
+    double v;
+    std::memcpy(&v, globals + offset, sizeof v);
+    return v;
+  };
+  auto store = [&](uint32_t offset, double v) { std::memcpy(globals + offset, &v, sizeof v); };
+  goto* kLabels[op->label];
+#define BASIL_FLAT_PAIR(Label, Name, D, A, B)                              \
+  Label:                                                                   \
+  D(op->d, Step<&arith::Name>::Run(rt, op->at, A(op->a), B(op->b)));      \
   BASIL_NEXT_OP();
+#define BASIL_FLAT_STEP(Code, Name)                        \
+  BASIL_FLAT_PAIR(Code##RRR, Name, set, reg, reg)          \
+  BASIL_FLAT_PAIR(Code##RRG, Name, set, reg, global)       \
+  BASIL_FLAT_PAIR(Code##RGR, Name, set, global, reg)       \
+  BASIL_FLAT_PAIR(Code##RGG, Name, set, global, global)    \
+  BASIL_FLAT_PAIR(Code##GRR, Name, store, reg, reg)        \
+  BASIL_FLAT_PAIR(Code##GRG, Name, store, reg, global)     \
+  BASIL_FLAT_PAIR(Code##GGR, Name, store, global, reg)     \
+  BASIL_FLAT_PAIR(Code##GGG, Name, store, global, global)
   BASIL_FLAT_STEP(kAdd, Add)
   BASIL_FLAT_STEP(kSub, Sub)
   BASIL_FLAT_STEP(kMul, Mul)
@@ -159,6 +206,7 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
   BASIL_FLAT_STEP(kGe, Ge)
   BASIL_FLAT_STEP(kLe, Le)
 #undef BASIL_FLAT_STEP
+#undef BASIL_FLAT_PAIR
 kAndTruth:
   set(op->d, get(op->ab, op->a) != 0 && get(op->bb, op->b) != 0 ? -1.0 : 0.0);
   BASIL_NEXT_OP();

@@ -8,7 +8,7 @@ Usage: decode_cache_diff_test.py BUILD [--seed N] [--count N] [--seconds S]
 Each program is made from its own seed (the base seed plus its number), so a
 failure is reproduced with `--seed SEED --count 1`, which the failure message
 spells out. The programs use every numeric kind, fixed and plain strings,
-arrays, records, counted and conditional loops, user functions with
+arrays, records, counted and conditional loops, loops of arithmetic alone, user functions with
 parameters and locals, the scratch registers, and now and then a statement
 that stops the program with a run-time error (undeclared variables read and
 stored, division by zero, overflow, elements outside their arrays). Standard
@@ -207,6 +207,8 @@ class Program:
             else:
                 self.emit("record.element assign 1 1 [lit long %d] %s %d [%s]" % (
                     rng.randint(0, 2), RECORD_FIELDS[f], f, value))
+        elif r < 0.56 and depth < 2 and self.loop_depth < LOOP_LEVELS:
+            self.arith_loop(proc)
         elif r < 0.62:
             self.emit("print.stdout [%s] %s" % (self.num(0, proc), rng.choice(["yes", "no"])))
         elif r < 0.67:
@@ -266,6 +268,45 @@ class Program:
         self.block(proc, depth)
         self.loop_depth -= 1
         self.emit("assign.global long %d [var long %d, lit long 1, add]" % (var, var))
+        self.emit("jump %s" % top)
+        self.emit("%s:" % end)
+
+    def arith(self, depth, proc):
+        """Arithmetic on long and double globals, constants and the double
+        parameter alone: what straight runs execute as flat code."""
+        rng = self.rng
+        if depth >= 2 or rng.random() < 0.3:
+            r = rng.random()
+            if r < 0.3:
+                return "lit long %d" % self.small_int()
+            if r < 0.4:
+                return "lit double %s" % rng.choice(["0.5", "2.5", "-1.25", "1e300", "0.1"])
+            if r < 0.9 or proc is None:
+                return "var %s %d" % (rng.choice(["long", "double"]), rng.randrange(SCALARS))
+            return "param double 0"
+        op = rng.choice(["add", "sub", "mul", "add", "mul", "eq", "ne", "lt", "gt", "le", "ge",
+                         "and", "or", "xor", "mod", "div"])
+        return "%s, %s, %s" % (self.arith(depth + 1, proc), self.arith(depth + 1, proc), op)
+
+    def arith_loop(self, proc):
+        """A loop whose statements all assign binary operations to long and
+        double globals: values grow until they overflow now and then."""
+        rng = self.rng
+        var = loop_var(proc, self.loop_depth)
+        top, end = self.label("arith.top"), self.label("arith.end")
+        self.emit("assign.global long %d [lit long 0]" % var)
+        self.emit("%s:" % top)
+        cond = "var long %d, lit long %d, lt" % (var, rng.randint(1, 40))
+        if rng.random() < 0.5:  # AND keeps the loop bounded
+            cond = "%s, %s, %s, %s, and" % (cond, self.arith(1, proc), self.arith(1, proc),
+                                            rng.choice(["lt", "ge", "ne"]))
+        self.emit("jz [%s] %s" % (cond, end))
+        for _ in range(rng.randint(1, 4)):
+            kind = rng.choice(["long", "double"])
+            self.emit("  assign.global %s %d [%s, %s, %s]" % (
+                kind, rng.randrange(SCALARS), self.arith(1, proc), self.arith(1, proc),
+                rng.choice(["add", "sub", "mul", "add", "mul", "div", "lt", "and"])))
+        self.emit("  assign.global long %d [var long %d, lit long 1, add]" % (var, var))
         self.emit("jump %s" % top)
         self.emit("%s:" % end)
 

@@ -116,20 +116,27 @@ class FlatBuilder {
   uint32_t maxTemps_ = 0;
 };
 
-// The operation code of a binary operator, kBinary for those without one.
-template <double (*F)(double, double)> constexpr FlatCode FlatCodeOf() {
-  using namespace arith;
-  if constexpr (F == &Add) return FlatCode::kAdd;
-  else if constexpr (F == &Sub) return FlatCode::kSub;
-  else if constexpr (F == &Mul) return FlatCode::kMul;
-  else if constexpr (F == &Div) return FlatCode::kDiv;
-  else if constexpr (F == &Eq) return FlatCode::kEq;
-  else if constexpr (F == &Ne) return FlatCode::kNe;
-  else if constexpr (F == &Gt) return FlatCode::kGt;
-  else if constexpr (F == &Lt) return FlatCode::kLt;
-  else if constexpr (F == &Ge) return FlatCode::kGe;
-  else if constexpr (F == &Le) return FlatCode::kLe;
-  else return FlatCode::kBinary;
-}
+// The operation code of a binary operator, kBinary for those without one
+// (chosen by specialisation: comparing function addresses is not a
+// constant expression in every build).
+template <double (*F)(double, double)> struct FlatCodeFor {
+  static constexpr FlatCode code = FlatCode::kBinary;
+};
+#define BASIL_FLAT_CODE(Name)                         \
+  template <> struct FlatCodeFor<&arith::Name> {      \
+    static constexpr FlatCode code = FlatCode::k##Name; \
+  };
+BASIL_FLAT_CODE(Add)
+BASIL_FLAT_CODE(Sub)
+BASIL_FLAT_CODE(Mul)
+BASIL_FLAT_CODE(Div)
+BASIL_FLAT_CODE(Eq)
+BASIL_FLAT_CODE(Ne)
+BASIL_FLAT_CODE(Gt)
+BASIL_FLAT_CODE(Lt)
+BASIL_FLAT_CODE(Ge)
+BASIL_FLAT_CODE(Le)
+#undef BASIL_FLAT_CODE
+template <double (*F)(double, double)> constexpr FlatCode FlatCodeOf() { return FlatCodeFor<F>::code; }
 
 }  // namespace basil

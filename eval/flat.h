@@ -35,6 +35,7 @@ enum class FlatCode : uint8_t {
   kJump,                         // go on at to[0]
   kNext,                         // the end of a counted loop at `at`: to[0] goes on, to[1] is done
   kStatement,                    // statement->Run; its end `a` goes on at to[0]
+  kAddLong,                      // the declared long global at byte `d` = the one at `a` + the 32-bit `b`
   kStep,                         // counts one step for the statement at `at`
 };
 
@@ -78,6 +79,7 @@ class FlatBuilder {
   static constexpr uint32_t kMaxRegisters = 48;  // temporaries and constants of one run
 
   FlatLoc Const(double v);
+  double ConstAt(uint32_t offset) const { return consts_[offset / 8]; }
   FlatLoc GlobalDouble(int64_t offset) { return {kGlobalDoubles, static_cast<uint32_t>(offset)}; }
   FlatLoc LoadLong(int64_t offset);
   FlatLoc LoadParam(int slot, int32_t at);

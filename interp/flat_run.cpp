@@ -26,6 +26,35 @@ FlatOp Flow(FlatCode code, int32_t at = 0) {
   return op;
 }
 
+// A long global taking another (or itself) plus or minus a whole constant,
+// the counter of most loops: added as integers, the result is exact, so
+// the conversions to a double and back drop out of the loop's chain of
+// dependent steps. Replaces the load and the operator just emitted.
+bool AddsToLong(FlatBuilder& f, size_t first, FlatLoc v, const RunStep& s) {
+  auto& ops = f.ops();
+  if (ops.size() != first + 2 || v.base != kRegisters) return false;
+  const FlatOp& load = ops[first];
+  const FlatOp& op = ops[first + 1];
+  if (load.code != FlatCode::kLoadLong || op.d != v.offset) return false;
+  double c;
+  if (op.ab == kRegisters && op.a == load.d && op.bb == kConstants &&
+      (op.code == FlatCode::kAdd || op.code == FlatCode::kSub)) {
+    c = op.code == FlatCode::kAdd ? f.ConstAt(op.b) : -f.ConstAt(op.b);
+  } else if (op.code == FlatCode::kAdd && op.ab == kConstants && op.bb == kRegisters && op.b == load.d) {
+    c = f.ConstAt(op.a);
+  } else {
+    return false;
+  }
+  if (!(c >= -2147483647.0 && c <= 2147483647.0) || c != static_cast<int32_t>(c)) return false;
+  FlatOp add = Flow(FlatCode::kAddLong, s.end);
+  add.a = load.a;
+  add.b = static_cast<uint32_t>(static_cast<int32_t>(c));
+  add.d = static_cast<uint32_t>(s.offset);
+  ops.resize(first);
+  ops.push_back(add);
+  return true;
+}
+
 // The operations of one statement; false when it has no flat form.
 bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
   auto cont = [&](int32_t p) { return p == s.end ? kToNext : p == runAt ? 0 : ~p; };
@@ -43,6 +72,7 @@ bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
           return true;
         }
       }
+      if (s.how == RunStep::kAssignLong && AddsToLong(f, first, v, s)) return true;
       FlatOp op = Flow(s.how == RunStep::kAssignDouble ? FlatCode::kStoreDouble : FlatCode::kStoreLong, s.end);
       op.ab = v.base;
       op.a = v.offset;
@@ -141,7 +171,7 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
       BASIL_PAIRS(kAdd), BASIL_PAIRS(kSub), BASIL_PAIRS(kMul), BASIL_PAIRS(kDiv),
       BASIL_PAIRS(kEq), BASIL_PAIRS(kNe), BASIL_PAIRS(kGt), BASIL_PAIRS(kLt), BASIL_PAIRS(kGe), BASIL_PAIRS(kLe),
       &&kAndTruth, &&kOrTruth, &&kBinary, &&kCopy, &&kLoadLong, &&kLoadParam, &&kNode,
-      &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kStep,
+      &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kAddLong, &&kStep,
   };
 #undef BASIL_PAIRS
   static_assert(sizeof kLabels / sizeof kLabels[0] == 7 * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStep) + 1);
@@ -243,6 +273,18 @@ kStoreDouble: {
 kStoreLong:
   StoreGlobalNumber<kLong>(rt, op->d, get(op->ab, op->a), op->at);
   BASIL_NEXT_OP();
+kAddLong: {
+  uint8_t* longs = rt.scalars[kLong].data();
+  int32_t i;
+  std::memcpy(&i, longs + op->a, sizeof i);
+  int64_t r = int64_t{i} + static_cast<int32_t>(op->b);
+  if (r != static_cast<int32_t>(r)) [[unlikely]] {
+    StoreGlobalNumber<kLong>(rt, op->d, static_cast<double>(r), op->at);  // reports the error
+  }
+  int32_t r32 = static_cast<int32_t>(r);
+  std::memcpy(longs + op->d, &r32, sizeof r32);
+  BASIL_NEXT_OP();
+}
 kJumpIfZero:
   next = op->to[get(op->ab, op->a) == 0 ? 0 : 1];
   BASIL_GO_ON();

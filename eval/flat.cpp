@@ -78,11 +78,43 @@ void FlatBuilder::Pin(FlatLoc& a, size_t mark) {
   a = {kRegisters, copy.d};
 }
 
+// Operations that leave their value in the accumulator as well.
+static bool Produces(const FlatOp& op) {
+  switch (op.code) {
+    case FlatCode::kAndTruth: case FlatCode::kOrTruth: case FlatCode::kBinary: case FlatCode::kCopy:
+    case FlatCode::kLoadLong: case FlatCode::kLoadParam: case FlatCode::kNode:
+      return true;
+    default:
+      return static_cast<int>(op.code) < kFlatPairedCodes && op.db == kRegisters;
+  }
+}
+
+// Operations whose operands the accumulator may stand for.
+static bool Reads(const FlatOp& op) {
+  switch (op.code) {
+    case FlatCode::kAndTruth: case FlatCode::kOrTruth: case FlatCode::kBinary: case FlatCode::kCopy:
+    case FlatCode::kStoreDouble: case FlatCode::kStoreLong: case FlatCode::kJumpIfZero:
+      return true;
+    default:
+      return static_cast<int>(op.code) < kFlatPairedCodes;
+  }
+}
+
 std::vector<double> FlatBuilder::Finish() {
   uint32_t constBase = maxTemps_ * 8;
-  for (FlatOp& op : ops_) {
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    FlatOp& op = ops_[i];
     if (op.ab == kConstants) op.ab = kRegisters, op.a += constBase;
     if (op.bb == kConstants) op.bb = kRegisters, op.b += constBase;
+    // A temporary is read only within its statement, whose operations run
+    // in the order they are stored (a jump lands on a statement's first
+    // operation, which reads none): one written by the operation just
+    // before is still in the accumulator.
+    if (i > 0 && Reads(op) && Produces(ops_[i - 1]) && ops_[i - 1].d < constBase) {
+      uint32_t t = ops_[i - 1].d;
+      if (op.ab == kRegisters && op.a == t) op.ab = kAccumulator;
+      if (op.bb == kRegisters && op.b == t) op.bb = kAccumulator;
+    }
     op.label = FlatLabel(op.code, op.db, op.ab, op.bb);
   }
   return consts_;

@@ -18,7 +18,12 @@ namespace basil {
 struct NumNode;
 struct CompiledStatement;
 
-enum FlatBase : uint8_t { kRegisters = 0, kGlobalDoubles = 1, kConstants = 2 /* while building */ };
+// Where an operand is: a register, a global double read in place, or the
+// accumulator, the value the operation just before produced, which the
+// loop keeps in a processor register (so a chain of operations does not
+// wait for each value to go through memory). Constants become registers
+// once the run is built.
+enum FlatBase : uint8_t { kRegisters = 0, kGlobalDoubles = 1, kAccumulator = 2, kConstants = 3 };
 
 enum class FlatCode : uint8_t {
   kAdd, kSub, kMul, kDiv,        // float operators, with their finiteness test
@@ -45,13 +50,16 @@ struct FlatLoc {
 };
 
 // The dispatch index of an operation: the ten float operators and
-// comparisons have one entry for each base of their destination and of
-// their two operands, so nothing is read or written through a test of the
-// base, and an assignment's last operator stores straight into the global.
+// comparisons have one entry for each base of their destination (register
+// or global) and of their two operands, so nothing is read or written
+// through a test of the base, and an assignment's last operator stores
+// straight into the global.
 constexpr int kFlatPairedCodes = 10;
+constexpr int kFlatPairs = 18;
 inline uint8_t FlatLabel(FlatCode code, uint8_t db, uint8_t ab, uint8_t bb) {
   int c = static_cast<int>(code);
-  return static_cast<uint8_t>(c < kFlatPairedCodes ? c * 8 + db * 4 + ab * 2 + bb : 7 * kFlatPairedCodes + c);
+  return static_cast<uint8_t>(c < kFlatPairedCodes ? c * kFlatPairs + db * 9 + ab * 3 + bb
+                                                   : (kFlatPairs - 1) * kFlatPairedCodes + c);
 }
 
 struct FlatOp {

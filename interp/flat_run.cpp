@@ -165,8 +165,10 @@ std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& st
 // predicts each operation's successor from where it is instead of from one
 // shared jump.
 void RunFlat(Runtime& rt, const FlatRun& run) {
-#define BASIL_PAIRS(Code) \
-  &&Code##RRR, &&Code##RRG, &&Code##RGR, &&Code##RGG, &&Code##GRR, &&Code##GRG, &&Code##GGR, &&Code##GGG
+#define BASIL_PAIRS(Code)                                                                              \
+  &&Code##RRR, &&Code##RRG, &&Code##RRA, &&Code##RGR, &&Code##RGG, &&Code##RGA, &&Code##RAR, &&Code##RAG, \
+      &&Code##RAA, &&Code##GRR, &&Code##GRG, &&Code##GRA, &&Code##GGR, &&Code##GGG, &&Code##GGA,          \
+      &&Code##GAR, &&Code##GAG, &&Code##GAA
   static const void* const kLabels[] = {
       BASIL_PAIRS(kAdd), BASIL_PAIRS(kSub), BASIL_PAIRS(kMul), BASIL_PAIRS(kDiv),
       BASIL_PAIRS(kEq), BASIL_PAIRS(kNe), BASIL_PAIRS(kGt), BASIL_PAIRS(kLt), BASIL_PAIRS(kGe), BASIL_PAIRS(kLe),
@@ -174,18 +176,23 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
       &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kAddLong, &&kStep,
   };
 #undef BASIL_PAIRS
-  static_assert(sizeof kLabels / sizeof kLabels[0] == 7 * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStep) + 1);
+  static_assert(sizeof kLabels / sizeof kLabels[0] == (kFlatPairs - 1) * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStep) + 1);
   alignas(8) uint8_t regs[FlatBuilder::kMaxRegisters * 8];
   // A run may be entered once per pass of an outer loop: a short copy, inline.
   for (size_t i = 0, n = run.constants.size(); i < n; ++i)
     std::memcpy(regs + (run.temps + i) * 8, &run.constants[i], sizeof(double));
   uint8_t* globals = rt.scalars[kDouble].data();
+  double acc = 0;
   auto get = [&](uint8_t b, uint32_t offset) {
+    if (b == kAccumulator) return acc;
     double v;
-    std::memcpy(&v, (b ? globals : regs) + offset, sizeof v);
+    std::memcpy(&v, (b == kGlobalDoubles ? globals : regs) + offset, sizeof v);
     return v;
   };
-  auto set = [&](uint32_t offset, double v) { std::memcpy(regs + offset, &v, sizeof v); };
+  auto set = [&](uint32_t offset, double v) {
+    acc = v;
+    std::memcpy(regs + offset, &v, sizeof v);
+  };
   const FlatOp* ops = run.ops.data();
   // The statement loop counted the first statement's step.
   const FlatOp* op = ops + (run.counted ? 1 : 0);
@@ -210,21 +217,26 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
     std::memcpy(&v, globals + offset, sizeof v);
     return v;
   };
+  auto accum = [&](uint32_t) { return acc; };
   auto store = [&](uint32_t offset, double v) { std::memcpy(globals + offset, &v, sizeof v); };
   goto* kLabels[op->label];
 #define BASIL_FLAT_PAIR(Label, Name, D, A, B)                              \
   Label:                                                                   \
   D(op->d, Step<&arith::Name>::Run(rt, op->at, A(op->a), B(op->b)));      \
   BASIL_NEXT_OP();
-#define BASIL_FLAT_STEP(Code, Name)                        \
-  BASIL_FLAT_PAIR(Code##RRR, Name, set, reg, reg)          \
-  BASIL_FLAT_PAIR(Code##RRG, Name, set, reg, global)       \
-  BASIL_FLAT_PAIR(Code##RGR, Name, set, global, reg)       \
-  BASIL_FLAT_PAIR(Code##RGG, Name, set, global, global)    \
-  BASIL_FLAT_PAIR(Code##GRR, Name, store, reg, reg)        \
-  BASIL_FLAT_PAIR(Code##GRG, Name, store, reg, global)     \
-  BASIL_FLAT_PAIR(Code##GGR, Name, store, global, reg)     \
-  BASIL_FLAT_PAIR(Code##GGG, Name, store, global, global)
+#define BASIL_FLAT_DEST(Code, Name, D, DL)                \
+  BASIL_FLAT_PAIR(Code##DL##RR, Name, D, reg, reg)        \
+  BASIL_FLAT_PAIR(Code##DL##RG, Name, D, reg, global)     \
+  BASIL_FLAT_PAIR(Code##DL##RA, Name, D, reg, accum)      \
+  BASIL_FLAT_PAIR(Code##DL##GR, Name, D, global, reg)     \
+  BASIL_FLAT_PAIR(Code##DL##GG, Name, D, global, global)  \
+  BASIL_FLAT_PAIR(Code##DL##GA, Name, D, global, accum)   \
+  BASIL_FLAT_PAIR(Code##DL##AR, Name, D, accum, reg)      \
+  BASIL_FLAT_PAIR(Code##DL##AG, Name, D, accum, global)   \
+  BASIL_FLAT_PAIR(Code##DL##AA, Name, D, accum, accum)
+#define BASIL_FLAT_STEP(Code, Name)      \
+  BASIL_FLAT_DEST(Code, Name, set, R)    \
+  BASIL_FLAT_DEST(Code, Name, store, G)
   BASIL_FLAT_STEP(kAdd, Add)
   BASIL_FLAT_STEP(kSub, Sub)
   BASIL_FLAT_STEP(kMul, Mul)
@@ -236,6 +248,7 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
   BASIL_FLAT_STEP(kGe, Ge)
   BASIL_FLAT_STEP(kLe, Le)
 #undef BASIL_FLAT_STEP
+#undef BASIL_FLAT_DEST
 #undef BASIL_FLAT_PAIR
 kAndTruth:
   set(op->d, get(op->ab, op->a) != 0 && get(op->bb, op->b) != 0 ? -1.0 : 0.0);

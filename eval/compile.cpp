@@ -231,6 +231,11 @@ void Compiler::Call() {
     }
     call->args.push_back(a);
   }
+  call->numbersOnly = true;
+  for (const CallArgument& a : call->args) {
+    if (!a.num) call->numbersOnly = false;
+    else call->numbers.push_back(a.num);
+  }
   call->resume = pos_;
   if (pos_ < rt_.size && rt_.code[pos_] == 33) throw Refused{};  // a copy-back block
   pure = false;

@@ -86,6 +86,14 @@ void NumNode::AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const {
 
 void CallSpec::PassArguments(Runtime& rt) const {
   int64_t frame = rt.depth;
+  if (numbersOnly) {
+    int slot = 0;
+    for (const NumNode* n : numbers) {
+      double v = n->Eval(rt);
+      rt.NumSlot(frame, slot++) = v;
+    }
+    return;
+  }
   int slot = 0;
   for (const CallArgument& a : args) {
     if (a.num) {

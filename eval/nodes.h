@@ -380,6 +380,9 @@ struct CallSpec {
   int32_t entry = 0;
   int32_t resume = 0;
   std::vector<CallArgument> args;
+  // The commonest shape, every argument a number by value: their nodes alone.
+  std::vector<const NumNode*> numbers;
+  bool numbersOnly = false;
   void PassArguments(Runtime& rt) const;  // into the frame about to be entered
   void Run(Runtime& rt) const;            // pushes the resume position, runs, returns
 };

@@ -49,20 +49,6 @@ void PassArgumentTables(Runtime& rt) {
   }
 }
 
-void RunRoutine(Runtime& rt, int64_t target, bool grow) {
-  int32_t resume = rt.pos;
-  rt.returnStack.push_back(resume);
-  if (grow) {
-    EnterFrame(rt);
-  } else {
-    if (rt.depth >= kMaxCallDepth) Fail("Calls nested too deeply (more than %d levels)", kMaxCallDepth);
-    ++rt.depth;
-  }
-  Seek(rt, target + 4);  // the 4 bytes at the entry are the routine's header
-  RunStatements(rt);
-  Seek(rt, resume);
-}
-
 void CopyBackBlock(Runtime& rt) {
   if (rt.pos >= rt.size) return;
   if (rt.code[rt.pos] == 33) {

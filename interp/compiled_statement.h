@@ -23,9 +23,9 @@ struct CompiledStatement {
 // One statement of a straight run, with what the commonest kinds need to
 // run without their own Run.
 struct RunStep {
-  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext };
+  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext, kSetResult, kReturn };
   const CompiledStatement* statement;
-  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero
+  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero, kSetResult
   int64_t offset = 0;              // kAssign*
   int32_t end = 0;
   int32_t target = 0;              // kJumpIfZero, kJump, kNext

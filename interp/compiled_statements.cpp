@@ -13,6 +13,7 @@
 #include "eval/compiled.h"
 #include "eval/nodes.h"
 #include "interp/assign.h"
+#include "interp/calls.h"
 #include "interp/compiled_statement.h"
 #include "interp/dispatch.h"
 #include "interp/flow.h"
@@ -182,17 +183,19 @@ struct SetTextResult : CompiledStatement {
 };
 
 // Sub-opcode 6: back to the position pushed for this depth.
-struct Return : CompiledStatement {
-  bool Run(Runtime& rt) const override {
-    if (rt.depth < 1 || rt.depth > static_cast<int32_t>(rt.returnStack.size())) {
-      rt.pos = at + 2;
-      return gKeywords[6](rt);  // reports the error
-    }
-    int32_t d = --rt.depth;
-    Seek(rt, rt.returnStack[d]);
-    rt.returnStack.pop_back();
-    return false;
+inline bool ReturnFrom(Runtime& rt, int32_t at) {
+  if (rt.depth < 1 || rt.depth > static_cast<int32_t>(rt.returnStack.size())) [[unlikely]] {
+    rt.pos = at + 2;
+    return gKeywords[6](rt);  // reports the error
   }
+  int32_t d = --rt.depth;
+  Seek(rt, rt.returnStack[d]);
+  rt.returnStack.pop_back();
+  return false;
+}
+
+struct Return : CompiledStatement {
+  bool Run(Runtime& rt) const override { return ReturnFrom(rt, at); }
 };
 
 using Refused = NotCompiled;
@@ -375,9 +378,11 @@ bool MayCompile(const Runtime& rt, int32_t at) {
 //
 // The commonest statements of loops run in place instead of through their
 // own Run: a global double or long taking a binary node's value, a
-// conditional jump and a jump. A run made of those alone whose expressions
-// are all arithmetic on constants, globals and parameters executes as flat
-// code instead (interp/flat_run.cpp).
+// conditional jump and a jump. A return may end a run (a routine's last
+// statements): the run then ends the statement loop, as the return would.
+// A run made of assignments and jumps alone whose expressions are all
+// arithmetic on constants, globals and parameters executes as flat code
+// instead (interp/flat_run.cpp).
 //
 // Flat code counts steps only while a limit is set: with the budget the
 // engine starts with, no run could use up the margin (2^62 steps).
@@ -418,6 +423,13 @@ struct StraightRun : CompiledStatement {
           rt.pos = s->end;  // where a failing step stands
           p = rt.pos = LoopContinues(rt) ? s->target : s->end;
           break;
+        case RunStep::kSetResult:
+          rt.resultNum = s->value->Eval(rt);
+          rt.resultIsStr = false;
+          p = rt.pos = s->end;
+          break;
+        case RunStep::kReturn:
+          return ReturnFrom(rt, s->statement->at);
         default:
           __builtin_unreachable();
       }
@@ -455,35 +467,41 @@ RunStep StepFor(const CompiledStatement* s) {
   } else if (auto* n = dynamic_cast<const ForNext*>(s)) {
     r.how = RunStep::kNext;
     r.target = n->target;
+  } else if (auto* v = dynamic_cast<const SetNumberResult*>(s)) {
+    r.how = RunStep::kSetResult;
+    r.value = v->value;
+  } else if (dynamic_cast<const Return*>(s)) {
+    r.how = RunStep::kReturn;
   }
   return r;
 }
 
-// Statements a run may hold: those that always go on in the statement loop
-// (every compiled kind but the return).
-bool MayJoinRun(const CompiledStatement* s) {
-  return !dynamic_cast<const Interpreted*>(s) && !dynamic_cast<const Return*>(s);
-}
+// Statements a run may hold: the compiled ones (a return only as the last).
+bool MayJoinRun(const CompiledStatement* s) { return !dynamic_cast<const Interpreted*>(s); }
+bool EndsRun(const CompiledStatement* s) { return dynamic_cast<const Jump*>(s) || dynamic_cast<const Return*>(s); }
 
 const CompiledStatement* SingleAt(Runtime& rt, int32_t at);
 
 constexpr size_t kLongestRun = 32;
 
-// The run from `at` up to an unconditional jump or a statement that cannot
-// join one; nullptr when that is a single statement.
+// The run from `at` up to an unconditional jump, a return or a statement
+// that cannot join one; nullptr when that is a single statement.
 std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStatement* first) {
-  if (!MayJoinRun(first)) return nullptr;
+  if (!MayJoinRun(first) || EndsRun(first)) return nullptr;
   auto run = std::make_unique<StraightRun>();
   run->steps.push_back(StepFor(first));
   const CompiledStatement* s = first;
-  while (!dynamic_cast<const Jump*>(s) && run->steps.size() < kLongestRun) {
+  while (!EndsRun(s) && run->steps.size() < kLongestRun) {
     int32_t next = s->end;
     if (next >= rt.size - 1) break;
     s = SingleAt(rt, next);
     if (!MayJoinRun(s)) break;
     run->steps.push_back(StepFor(s));
   }
-  if (run->steps.size() < 3) return nullptr;  // shorter ones gain less than a run costs
+  // Shorter ones gain less than a run costs, but for a routine's closing
+  // result and return.
+  bool returns = run->steps.back().how == RunStep::kReturn;
+  if (run->steps.size() < (returns ? 2u : 3u)) return nullptr;
   run->end = run->steps.back().end;
   run->flat[0] = BuildFlatRun(at, run->steps, false);
   if (run->flat[0]) run->flat[1] = BuildFlatRun(at, run->steps, true);
@@ -533,14 +551,20 @@ void StepLimit(Runtime& rt, int32_t at) {
   Fail("Step limit reached");
 }
 
-void RunStatements(Runtime& rt) {
+namespace {
+
+[[gnu::cold, gnu::noinline]] void MakeStatementCache(Runtime& rt) {
+  rt.stmtCache = std::make_shared<StatementCache>();
+  rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+  rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
+}
+
+// The statement loop, inlined into both of its callers: a routine call
+// enters it within its own frame, so every call costs one native frame.
+[[gnu::always_inline]] inline void StatementLoop(Runtime& rt) {
   CheckNativeStack(rt);
-  EnsureLocalStores(rt);
-  if (!rt.stmtCache) {
-    rt.stmtCache = std::make_shared<StatementCache>();
-    rt.stmtCache->at.assign(static_cast<size_t>(rt.size) + 1, nullptr);
-    rt.stmtCache->single.assign(static_cast<size_t>(rt.size) + 1, nullptr);
-  }
+  if (static_cast<int64_t>(rt.locals.size()) < rt.depth) [[unlikely]] EnsureLocalStores(rt);
+  if (!rt.stmtCache) [[unlikely]] MakeStatementCache(rt);
   const auto& table = rt.stmtCache->at;
   for (;;) {
     int32_t p = rt.pos;
@@ -555,6 +579,23 @@ void RunStatements(Runtime& rt) {
     if (!s) s = CompiledStatementAt(rt, p);
     if (!s->Run(rt)) return;
   }
+}
+
+[[noreturn, gnu::cold]] void TooDeep() { Fail("Calls nested too deeply (more than %d levels)", kMaxCallDepth); }
+
+}  // namespace
+
+void RunStatements(Runtime& rt) { StatementLoop(rt); }
+
+void RunRoutine(Runtime& rt, int64_t target, bool grow) {
+  int32_t resume = rt.pos;
+  rt.returnStack.push_back(resume);
+  if (rt.depth >= kMaxCallDepth) [[unlikely]] TooDeep();
+  ++rt.depth;
+  if (grow) GrowFrames(rt);
+  Seek(rt, target + 4);  // the 4 bytes at the entry are the routine's header
+  StatementLoop(rt);
+  Seek(rt, resume);
 }
 
 }  // namespace basil

@@ -84,16 +84,20 @@ void NumNode::AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const {
   StoreGlobalNumber<kLong>(rt, offset, Eval(rt), storeAt);
 }
 
+// Numbers by value, the common shape, without the general loop's registers:
+// a call's every entry would pay for them.
 void CallSpec::PassArguments(Runtime& rt) const {
+  if (!numbersOnly) [[unlikely]] return PassMixed(rt);
   int64_t frame = rt.depth;
-  if (numbersOnly) {
-    int slot = 0;
-    for (const NumNode* n : numbers) {
-      double v = n->Eval(rt);
-      rt.NumSlot(frame, slot++) = v;
-    }
-    return;
+  int slot = 0;
+  for (const NumNode* n : numbers) {
+    double v = n->Eval(rt);
+    rt.NumSlot(frame, slot++) = v;
   }
+}
+
+void CallSpec::PassMixed(Runtime& rt) const {
+  int64_t frame = rt.depth;
   int slot = 0;
   for (const CallArgument& a : args) {
     if (a.num) {

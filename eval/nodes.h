@@ -385,6 +385,9 @@ struct CallSpec {
   bool numbersOnly = false;
   void PassArguments(Runtime& rt) const;  // into the frame about to be entered
   void Run(Runtime& rt) const;            // pushes the resume position, runs, returns
+
+ private:
+  [[gnu::noinline]] void PassMixed(Runtime& rt) const;
 };
 
 struct CallNumberNode : NumNode {

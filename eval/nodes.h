@@ -3,6 +3,7 @@
 #pragma once
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/convert.h"
@@ -414,7 +415,12 @@ struct FromNode {
   FlatLoc Flatten(FlatBuilder& f) const { return n->Flatten(f); }
 };
 struct FromConst {
+  static constexpr int64_t kNotWhole = INT64_MIN;
   double v;
+  // The constant as an integer when it is a whole number within 32 bits.
+  int64_t whole = v >= -2147483648.0 && v <= 2147483647.0 && v == static_cast<double>(static_cast<int64_t>(v))
+                      ? static_cast<int64_t>(v)
+                      : kNotWhole;
   double Get(Runtime&) const { return v; }
   FlatLoc Flatten(FlatBuilder& f) const { return f.Const(v); }
 };
@@ -469,6 +475,25 @@ template <double (*F)(double, double), class A, class B> struct FusedNode : NumN
     StoreGlobalNumber<kDouble>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);
   }
   void AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const override {
+    // A long plus or minus a whole number, the counter of most loops, adds
+    // as integers: exactly the double sum truncated back, without the two
+    // conversions in the loop's chain of dependent steps. A sum outside 32
+    // bits takes the double path, which reports it.
+    constexpr FlatCode kCode = FlatCodeOf<F>();
+    if constexpr (std::is_same_v<A, FromGlobal<kLong>> && std::is_same_v<B, FromConst> &&
+                  (kCode == FlatCode::kAdd || kCode == FlatCode::kSub)) {
+      if (b.whole != FromConst::kNotWhole) {
+        uint8_t* longs = rt.scalars[kLong].data();
+        int32_t i;
+        std::memcpy(&i, longs + a.offset, sizeof i);
+        int64_t r = kCode == FlatCode::kAdd ? int64_t{i} + b.whole : int64_t{i} - b.whole;
+        if (r == static_cast<int32_t>(r)) [[likely]] {
+          int32_t r32 = static_cast<int32_t>(r);
+          std::memcpy(longs + offset, &r32, sizeof r32);
+          return;
+        }
+      }
+    }
     double x = a.Get(rt);
     double y = b.Get(rt);
     StoreGlobalNumber<kLong>(rt, offset, Step<F>::Run(rt, at, x, y), storeAt);

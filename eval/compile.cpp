@@ -285,7 +285,7 @@ void Compiler::Token(uint8_t t) {
       else if (kind == kFixed) PushStr(Text<FixedElementNode>(number, std::move(subs)));
       else {
         FastSubscript fast = FastSubscript::For(rt_, kind, number, subs);
-        if (fast.d && fast.longOffset >= 0) PushNum(ByKind<LongIndexElementNode>(*this, kind, fast.d, fast.longOffset));
+        if (fast.d && fast.longOffset >= 0 && fast.delta == 0) PushNum(ByKind<LongIndexElementNode>(*this, kind, fast.d, fast.longOffset));
         else PushNum(ByKind<ElementNode>(*this, kind, rt_, number, std::move(subs)));
       }
       return;

@@ -55,7 +55,18 @@ FastSubscript FastSubscript::For(Runtime& rt, int kind, int number, const Subscr
   if (list.subs.size() != 1 || kind < 0 || kind > 8 || number < 0 || number >= kMaxArrays) return f;
   f.d = &rt.descriptors[kind][number];
   f.end = list.ends[0];
-  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(list.subs[0])) f.longOffset = g->offset;
+  const NumNode* sub = list.subs[0];
+  using AddWhole = FusedNode<&arith::Add, FromGlobal<kLong>, FromConst>;
+  using SubWhole = FusedNode<&arith::Sub, FromGlobal<kLong>, FromConst>;
+  if (auto* g = dynamic_cast<const DeclaredGlobalNode<kLong>*>(sub)) {
+    f.longOffset = g->offset;
+  } else if (auto* a = dynamic_cast<const AddWhole*>(sub); a && a->b.whole != FromConst::kNotWhole) {
+    f.longOffset = a->a.offset;
+    f.delta = a->b.whole;
+  } else if (auto* m = dynamic_cast<const SubWhole*>(sub); m && m->b.whole != FromConst::kNotWhole) {
+    f.longOffset = m->a.offset;
+    f.delta = -m->b.whole;
+  }
   return f;
 }
 

@@ -168,22 +168,28 @@ int64_t CompiledPosition(Runtime& rt, int kind, int number, const SubscriptList&
 
 // The common case, decided when compiling: one subscript into an array of
 // kind 0-8, whose descriptor sits at a fixed place in the run-time state;
-// a subscript that is a long global is read in place.
+// a subscript that is a long global, or one plus or minus a whole number,
+// is read in place and added as an integer (exactly the double sum, which
+// is only worked out when it leaves 32 bits, to report the error).
 struct FastSubscript {
   const Descriptor* d = nullptr;  // nullptr: use CompiledPosition
   int64_t longOffset = -1;        // >= 0: the subscript is that declared long global
+  int64_t delta = 0;              // plus this
   int32_t end = 0;                // the subscript's end
   static FastSubscript For(Runtime& rt, int kind, int number, const SubscriptList& list);
   // Inlined into every element access: it is most of one.
   [[gnu::always_inline]] int64_t Position(Runtime& rt, uint32_t width, const NumNode* sub) const {
     uint32_t base = static_cast<uint32_t>(d->d[0]), off = static_cast<uint32_t>(d->d[1]);
-    double s;
+    int64_t s;
     if (longOffset >= 0) {
-      s = LoadKind<kLong>(rt.scalars[kLong].data() + longOffset);
+      int32_t i;
+      std::memcpy(&i, rt.scalars[kLong].data() + longOffset, sizeof i);
+      s = int64_t{i} + delta;
+      if (s != static_cast<int32_t>(s)) [[unlikely]] s = TruncAt(rt, end, sub->Eval(rt));  // reports it
     } else {
-      s = sub->Eval(rt);
+      s = TruncAt(rt, end, sub->Eval(rt));
     }
-    uint32_t t = static_cast<uint32_t>(TruncAt(rt, end, s));
+    uint32_t t = static_cast<uint32_t>(s);
     return static_cast<int32_t>(base + (t + off) * width);
   }
 };

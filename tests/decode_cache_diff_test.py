@@ -65,9 +65,13 @@ class Program:
         r = self.rng.random()
         if r < 0.4:
             return "lit long %d" % self.rng.randint(0, ARRAY_LEN)
-        if r < 0.7 and self.loop_depth:
+        if r < 0.6 and self.loop_depth:
             v = loop_var(proc, self.rng.randrange(self.loop_depth))
             return "var long %d, lit long %d, mod" % (v, ARRAY_LEN + 1)
+        if r < 0.7 and self.loop_depth:
+            # a counter plus or minus a whole number: added as integers
+            v = loop_var(proc, self.rng.randrange(self.loop_depth))
+            return "var long %d, lit long %d, %s" % (v, self.rng.randint(0, 3), self.rng.choice(["add", "sub"]))
         if r < 0.95:
             return "fn abs [%s, lit long %d, mod]" % (self.num(depth + 1, proc), ARRAY_LEN + 1)
         # now and then out of range, which stops the program

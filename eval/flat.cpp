@@ -1,6 +1,7 @@
 #include "eval/flat.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "eval/compiled.h"
 
@@ -78,26 +79,40 @@ void FlatBuilder::Pin(FlatLoc& a, size_t mark) {
   a = {kRegisters, copy.d};
 }
 
-// Operations that leave their value in the accumulator as well.
+// What each operation after the paired ones does with the accumulator:
+// whether it leaves its value there too, and whether its operands may be
+// read from there. The paired operators read it, and leave their value
+// there when their destination is a register.
+struct AccumulatorUse {
+  bool produces, reads;
+};
+constexpr AccumulatorUse kAccumulatorUse[] = {
+    {true, true},    // kAndTruth
+    {true, true},    // kOrTruth
+    {true, true},    // kBinary
+    {true, true},    // kCopy
+    {true, false},   // kLoadLong
+    {true, false},   // kLoadParam
+    {true, false},   // kNode
+    {false, true},   // kStoreDouble
+    {false, true},   // kStoreLong
+    {false, true},   // kJumpIfZero
+    {false, false},  // kJump
+    {false, false},  // kNext
+    {false, false},  // kStatement
+    {false, false},  // kAddLong
+    {false, false},  // kStep
+};
+static_assert(std::size(kAccumulatorUse) == static_cast<size_t>(FlatCode::kStep) + 1 - kFlatPairedCodes);
+
 static bool Produces(const FlatOp& op) {
-  switch (op.code) {
-    case FlatCode::kAndTruth: case FlatCode::kOrTruth: case FlatCode::kBinary: case FlatCode::kCopy:
-    case FlatCode::kLoadLong: case FlatCode::kLoadParam: case FlatCode::kNode:
-      return true;
-    default:
-      return static_cast<int>(op.code) < kFlatPairedCodes && op.db == kRegisters;
-  }
+  int c = static_cast<int>(op.code);
+  return c < kFlatPairedCodes ? op.db == kRegisters : kAccumulatorUse[c - kFlatPairedCodes].produces;
 }
 
-// Operations whose operands the accumulator may stand for.
 static bool Reads(const FlatOp& op) {
-  switch (op.code) {
-    case FlatCode::kAndTruth: case FlatCode::kOrTruth: case FlatCode::kBinary: case FlatCode::kCopy:
-    case FlatCode::kStoreDouble: case FlatCode::kStoreLong: case FlatCode::kJumpIfZero:
-      return true;
-    default:
-      return static_cast<int>(op.code) < kFlatPairedCodes;
-  }
+  int c = static_cast<int>(op.code);
+  return c < kFlatPairedCodes || kAccumulatorUse[c - kFlatPairedCodes].reads;
 }
 
 std::vector<double> FlatBuilder::Finish() {

@@ -236,6 +236,7 @@ void Compiler::Call() {
     if (!a.num) call->numbersOnly = false;
     else call->numbers.push_back(a.num);
   }
+  if (call->numbersOnly && call->numbers.size() == 1) call->onlyNumber = call->numbers[0];
   call->resume = pos_;
   if (pos_ < rt_.size && rt_.code[pos_] == 33) throw Refused{};  // a copy-back block
   pure = false;

@@ -2,6 +2,7 @@
 
 #include "eval/values.h"
 #include "interp/calls.h"
+#include "interp/direct_calls.h"
 
 namespace basil {
 
@@ -97,19 +98,16 @@ void NumNode::AssignLong(Runtime& rt, int64_t offset, int32_t storeAt) const {
 
 // Numbers by value, the common shape, without the general loop's registers:
 // a call's every entry would pay for them.
-void CallSpec::PassArguments(Runtime& rt) const {
-  if (!numbersOnly) [[unlikely]] return PassMixed(rt);
+void CallSpec::PassOthers(Runtime& rt) const {
   int64_t frame = rt.depth;
   int slot = 0;
-  for (const NumNode* n : numbers) {
-    double v = n->Eval(rt);
-    rt.NumSlot(frame, slot++) = v;
+  if (numbersOnly) {
+    for (const NumNode* n : numbers) {
+      double v = n->Eval(rt);
+      rt.NumSlot(frame, slot++) = v;
+    }
+    return;
   }
-}
-
-void CallSpec::PassMixed(Runtime& rt) const {
-  int64_t frame = rt.depth;
-  int slot = 0;
   for (const CallArgument& a : args) {
     if (a.num) {
       rt.NumSlot(frame, slot) = a.num->Eval(rt);
@@ -130,6 +128,11 @@ void CallSpec::Run(Runtime& rt) const {
 
 double CallNumberNode::Eval(Runtime& rt) const {
   call->PassArguments(rt);
+  if (!call->directKnown) [[unlikely]] {
+    call->direct = DirectRoutineAt(rt, call->entry);
+    call->directKnown = true;
+  }
+  if (call->direct) return RunDirect(rt, *call->direct, call->resume);
   double saved = rt.resultNum;
   call->Run(rt);
   double result = rt.resultNum;

@@ -383,18 +383,33 @@ struct CallArgument {
   int callerSlot = -1;
 };
 
+struct DirectRoutine;
+
 struct CallSpec {
   int32_t entry = 0;
   int32_t resume = 0;
+  // The callee when it runs without the statement loop, looked for once.
+  mutable const DirectRoutine* direct = nullptr;
+  mutable bool directKnown = false;
   std::vector<CallArgument> args;
   // The commonest shape, every argument a number by value: their nodes alone.
   std::vector<const NumNode*> numbers;
   bool numbersOnly = false;
-  void PassArguments(Runtime& rt) const;  // into the frame about to be entered
-  void Run(Runtime& rt) const;            // pushes the resume position, runs, returns
+  const NumNode* onlyNumber = nullptr;  // the one argument, a number by value
+  // Into the frame about to be entered.
+  [[gnu::always_inline]] void PassArguments(Runtime& rt) const {
+    if (onlyNumber) {
+      int64_t frame = rt.depth;
+      double v = onlyNumber->Eval(rt);
+      rt.NumSlot(frame, 0) = v;
+    } else {
+      PassOthers(rt);
+    }
+  }
+  void Run(Runtime& rt) const;  // pushes the resume position, runs, returns
 
  private:
-  [[gnu::noinline]] void PassMixed(Runtime& rt) const;
+  [[gnu::noinline]] void PassOthers(Runtime& rt) const;
 };
 
 struct CallNumberNode : NumNode {

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime.h"
 #include "eval/flat.h"
+#include "interp/direct_calls.h"
 
 namespace basil {
 
@@ -18,6 +20,15 @@ struct CompiledStatement {
   virtual bool Run(Runtime& rt) const = 0;
   int32_t at = 0;   // the opcode's position
   int32_t end = 0;  // the position after the statement
+};
+
+struct StatementCache {
+  std::vector<const CompiledStatement*> at;      // what the loop runs at each position
+  std::vector<const CompiledStatement*> single;  // the one statement at each position
+  std::vector<std::unique_ptr<CompiledStatement>> owned;
+  // Routines that calls run without the statement loop, by entry; nullptr
+  // for an entry looked at and left to the loop.
+  std::unordered_map<int32_t, std::unique_ptr<DirectRoutine>> direct;
 };
 
 // One statement of a straight run, with what the commonest kinds need to
@@ -46,5 +57,13 @@ std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& st
 void RunFlat(Runtime& rt, const FlatRun& run);
 
 [[noreturn, gnu::cold]] void StepLimit(Runtime& rt, int32_t at);
+[[noreturn, gnu::cold]] void CallsTooDeep();
+
+StatementCache& StatementCacheOf(Runtime& rt);  // made on first use
+// The one statement at `at`, compiled or not, as a run step (kAny when it
+// is none of the kinds a run step names).
+RunStep StatementStepAt(Runtime& rt, int32_t at);
+// A compiled return at `at`: sub-opcode 6's work, its errors included.
+bool ReturnFromRoutine(Runtime& rt, int32_t at);
 
 }  // namespace basil

@@ -20,12 +20,6 @@
 
 namespace basil {
 
-struct StatementCache {
-  std::vector<const CompiledStatement*> at;      // what the loop runs at each position
-  std::vector<const CompiledStatement*> single;  // the one statement at each position
-  std::vector<std::unique_ptr<CompiledStatement>> owned;
-};
-
 namespace {
 
 // Any statement: its table entry, reading its operands as usual.
@@ -586,6 +580,20 @@ namespace {
 }  // namespace
 
 void RunStatements(Runtime& rt) { StatementLoop(rt); }
+
+StatementCache& StatementCacheOf(Runtime& rt) {
+  if (!rt.stmtCache) MakeStatementCache(rt);
+  return *rt.stmtCache;
+}
+
+RunStep StatementStepAt(Runtime& rt, int32_t at) {
+  StatementCacheOf(rt);
+  return StepFor(SingleAt(rt, at));
+}
+
+bool ReturnFromRoutine(Runtime& rt, int32_t at) { return ReturnFrom(rt, at); }
+
+void CallsTooDeep() { TooDeep(); }
 
 void RunRoutine(Runtime& rt, int64_t target, bool grow) {
   int32_t resume = rt.pos;

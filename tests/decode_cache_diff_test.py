@@ -9,7 +9,7 @@ Each program is made from its own seed (the base seed plus its number), so a
 failure is reproduced with `--seed SEED --count 1`, which the failure message
 spells out. The programs use every numeric kind, fixed and plain strings,
 arrays, records, counted and conditional loops, loops of arithmetic alone, user functions with
-parameters and locals, the scratch registers, and now and then a statement
+parameters and locals, recursive functions made of tests and results alone, the scratch registers, and now and then a statement
 that stops the program with a run-time error (undeclared variables read and
 stored, division by zero, overflow, elements outside their arrays). Standard
 output, exit status and standard error must be identical both ways,
@@ -41,6 +41,7 @@ NUM_ARRAYS = {"long": 0, "double": 1, "byte": 2, "single": 4}
 STR_ARRAY = 3
 RECORD_FIELDS = ["byte", "long", "double", "fixed"]  # record 0 and record array 1
 PROCS = 3
+RESULT_ONLY = 2      # functions of tests, jumps and results alone, recursive
 
 
 class Program:
@@ -129,12 +130,20 @@ class Program:
         callee = self.callable(proc)
         if callee is None:
             return "lit long %d" % self.small_int()
+        if callee >= PROCS:  # a small whole argument bounds the recursion
+            return "call double 1 %s double [%s, lit long 7, and]" % (
+                self.routine(callee), self.num(depth + 1, proc))
         return "call double 1 f%d double [%s]" % (callee, self.num(depth + 1, proc))
 
     def callable(self, proc):
-        """Procedures may call only lower-numbered ones: no unbounded recursion."""
-        top = PROCS if proc is None else proc
+        """Procedures may call only lower-numbered ones: no unbounded recursion.
+        Numbers from PROCS up are the result-only functions."""
+        top = PROCS + RESULT_ONLY if proc is None else proc
         return self.rng.randrange(top) if top else None
+
+    @staticmethod
+    def routine(number):
+        return "f%d" % number if number < PROCS else "d%d" % (number - PROCS)
 
     def text(self, depth=0, proc=None):
         rng = self.rng
@@ -231,7 +240,7 @@ class Program:
         elif r < 0.95:
             callee = self.callable(proc)
             if callee is not None:
-                self.emit("call 1 f%d double [%s]" % (callee, self.num(0, proc)))
+                self.emit("call 1 %s double [%s, lit long 7, and]" % (self.routine(callee), self.num(0, proc)))
         elif r < 0.97:
             self.error(proc)
         else:
@@ -381,6 +390,10 @@ class Program:
         out.append("  record declare new scalar 0 %s end" % fields)
         out.append("  record declare new array [lit long 2] upper end 1 %s end" % fields)
         self.lines = out
+        for d in range(RESULT_ONLY):  # before anything stops the program
+            if self.rng.random() < 0.5:
+                self.emit("print.stdout [call double 1 %s double [lit long %d]] yes" % (
+                    self.routine(PROCS + d), self.rng.randint(-1, 7)))
         for _ in range(self.rng.randint(8, 30)):
             self.statement()
         self.emit("print.stdout [lit str \"done\"] yes")
@@ -395,7 +408,41 @@ class Program:
                 self.statement(proc=p)
             self.emit("setresult [%s]" % self.num(0, p))
             self.emit("return")
+        for d in range(RESULT_ONLY):
+            self.result_only(PROCS + d)
         return "\n".join(self.lines) + "\n"
+
+    def result_only(self, number):
+        """A function whose statements are only tests, jumps and results: it
+        recurses on its parameter minus one down to below one, once or twice
+        per level, and may call the routines numbered below it."""
+        rng = self.rng
+
+        def value():  # arithmetic alone half the time, which always compiles
+            return self.num(1, number) if rng.random() < 0.5 else self.arith(1, number)
+
+        name = self.routine(number)
+        recurse = "call double 1 %s double [param double 0, lit long 1, sub]" % name
+        self.lines.append("")
+        self.lines.append("proc %s" % name)
+        base = self.label("base")
+        self.emit("jz [param double 0, lit long 1, ge] %s" % base)
+        if rng.random() < 0.5:
+            other = self.label("other")
+            self.emit("jz [%s] %s" % (value(), other))
+            self.emit("setresult [%s, %s, add]" % (recurse, value()))
+            self.emit("return")
+            self.emit("%s:" % other)
+        twice = "%s, %s, %s" % (recurse, recurse, rng.choice(["add", "sub", "mul"]))
+        self.emit("setresult [%s]" % (twice if rng.random() < 0.5 else "%s, %s, add" % (recurse, value())))
+        self.emit("return")
+        self.emit("%s:" % base)
+        if rng.random() < 0.3:
+            later = self.label("later")
+            self.emit("jump %s" % later)
+            self.emit("%s:" % later)
+        self.emit("setresult [%s]" % value())
+        self.emit("return")
 
 
 POSITION = re.compile(rb"\(image position \d+\)")

@@ -1,0 +1,120 @@
+#include "interp/direct_calls.h"
+
+#include "eval/compiled.h"
+#include "interp/compiled_statement.h"
+
+namespace basil {
+namespace {
+
+// Bodies longer than this gain nothing from skipping the loop's lookups.
+constexpr size_t kMostSteps = 16;
+
+// Follows the statements from the routine's first one. Every test and jump
+// must lead forward, so the steps form no loop and a call always ends.
+std::unique_ptr<DirectRoutine> Build(Runtime& rt, int32_t entry) {
+  std::vector<int32_t> positions{entry + 4};
+  auto stepOf = [&](int32_t p) -> uint32_t {
+    for (size_t i = 0; i < positions.size(); ++i)
+      if (positions[i] == p) return static_cast<uint32_t>(i);
+    positions.push_back(p);
+    return static_cast<uint32_t>(positions.size() - 1);
+  };
+  auto r = std::make_unique<DirectRoutine>();
+  for (size_t i = 0; i < positions.size(); ++i) {
+    int32_t p = positions[i];
+    if (i >= kMostSteps || p < 0 || p >= rt.size - 1) return nullptr;
+    RunStep s = StatementStepAt(rt, p);
+    DirectStep d{DirectStep::kTest, p};
+    switch (s.how) {
+      case RunStep::kJumpIfZero:
+        if (s.target <= p) return nullptr;
+        d.value = s.value;
+        d.next = stepOf(s.end);
+        d.ifZero = stepOf(s.target);
+        break;
+      case RunStep::kJump:
+        if (s.target <= p) return nullptr;
+        d.how = DirectStep::kJump;
+        d.next = stepOf(s.target);
+        break;
+      case RunStep::kSetResult:
+        if (s.end >= rt.size - 1 || StatementStepAt(rt, s.end).how != RunStep::kReturn) return nullptr;
+        d.how = DirectStep::kResult;
+        d.value = s.value;
+        d.returnAt = s.end;
+        break;
+      default:
+        return nullptr;
+    }
+    r->steps.push_back(d);
+  }
+  return r;
+}
+
+// A return whose depth has no pushed position: the return statement's own
+// error, with the result register as the statement loop would leave it.
+[[gnu::cold, gnu::noinline]] double ReturnOutOfStep(Runtime& rt, double result, int32_t at) {
+  double saved = rt.resultNum;
+  rt.resultNum = result;
+  ReturnFromRoutine(rt, at);
+  result = rt.resultNum;
+  rt.resultNum = saved;
+  return result;
+}
+
+}  // namespace
+
+const DirectRoutine* DirectRoutineAt(Runtime& rt, int32_t entry) {
+  if (entry < 0 || entry > rt.size - 5) return nullptr;
+  auto& slot = StatementCacheOf(rt).direct[entry];
+  if (!slot) slot = Build(rt, entry);
+  return slot.get();
+}
+
+// The statement loop's work for each step, in its order: the depth and the
+// return stack of the call, the native stack check, the step count, the
+// read position each statement runs at; the result itself stays in a
+// register, since the caller's would be put back anyway.
+double RunDirect(Runtime& rt, const DirectRoutine& r, int32_t resume) {
+  rt.pos = resume;
+  rt.returnStack.push_back(resume);
+  if (rt.depth >= kMaxCallDepth) [[unlikely]] CallsTooDeep();
+  ++rt.depth;
+  GrowFrames(rt);
+  const DirectStep* steps = r.steps.data();
+  const DirectStep* s = steps;
+  rt.pos = s->at;
+  CheckNativeStack(rt);
+  if (static_cast<int64_t>(rt.locals.size()) < rt.depth) [[unlikely]] EnsureLocalStores(rt);
+  for (;;) {
+    rt.pos = s->at;
+    if (--rt.stepBudget < 0) [[unlikely]] StepLimit(rt, s->at);
+    switch (s->how) {
+      case DirectStep::kTest:
+        s = steps + (s->value->Eval(rt) == 0 ? s->ifZero : s->next);
+        break;
+      case DirectStep::kJump:
+        s = steps + s->next;
+        break;
+      case DirectStep::kResult: {
+        double result = s->value->Eval(rt);
+        rt.resultIsStr = false;
+        rt.pos = s->returnAt;
+        if (--rt.stepBudget < 0) [[unlikely]] {
+          rt.resultNum = result;
+          StepLimit(rt, s->returnAt);
+        }
+        if (rt.depth < 1 || rt.depth > static_cast<int64_t>(rt.returnStack.size())) [[unlikely]] {
+          result = ReturnOutOfStep(rt, result, s->returnAt);
+        } else {
+          --rt.depth;
+          rt.returnStack.pop_back();
+        }
+        rt.pos = resume;
+        return result;
+      }
+    }
+  }
+}
+
+}  // namespace basil

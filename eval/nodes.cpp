@@ -126,18 +126,26 @@ void CallSpec::Run(Runtime& rt) const {
   RunRoutine(rt, entry);
 }
 
-double CallNumberNode::Eval(Runtime& rt) const {
-  call->PassArguments(rt);
-  if (!call->directKnown) [[unlikely]] {
+// Arguments in place: the first call looks for a direct routine; calls of
+// others run the statement loop. Out of line, so that the direct path's
+// frame holds none of the loop's registers.
+[[gnu::noinline]] double CallNumberNode::CallThroughLoop(Runtime& rt) const {
+  if (!call->directKnown) {
     call->direct = DirectRoutineAt(rt, call->entry);
     call->directKnown = true;
+    if (call->direct) return RunDirect(rt, *call->direct, call->resume);
   }
-  if (call->direct) return RunDirect(rt, *call->direct, call->resume);
   double saved = rt.resultNum;
   call->Run(rt);
   double result = rt.resultNum;
   rt.resultNum = saved;
   return result;
+}
+
+double CallNumberNode::Eval(Runtime& rt) const {
+  call->PassArguments(rt);
+  if (call->direct) [[likely]] return RunDirect(rt, *call->direct, call->resume);
+  return CallThroughLoop(rt);
 }
 
 Str CallTextNode::Eval(Runtime& rt) const {

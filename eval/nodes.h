@@ -416,6 +416,9 @@ struct CallNumberNode : NumNode {
   std::unique_ptr<CallSpec> call;
   explicit CallNumberNode(std::unique_ptr<CallSpec> c) : call(std::move(c)) {}
   double Eval(Runtime& rt) const override;
+
+ private:
+  double CallThroughLoop(Runtime& rt) const;
 };
 
 struct CallTextNode : StrNode {

@@ -2,14 +2,15 @@
 
 namespace basil {
 
-void MemberTable::Index() const {
-  if (indexed_) return;
-  for (auto part : parts_)
+const MemberTable::ByCode& MemberTable::Build() const {
+  auto* index = new ByCode;
+  for (std::span<const Member> part : Parts())
     for (const Member& m : part) {
-      if (m.stmt) stmt_[m.code] = &m;
-      if (m.query) query_[m.code] = &m;
+      if (m.stmt) index->stmt[m.code] = &m;
+      if (m.query) index->query[m.code] = &m;
     }
-  indexed_ = true;
+  index_ = index;
+  return *index;
 }
 
 }  // namespace basil

@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -135,20 +136,32 @@ constexpr Member Prop(uint8_t code, const char* name, Opd kind, MemberFn set, Me
 }
 
 // A class's members, as one or more spans of rows (a class's own rows, the
-// font rows 200-213, the canvas rows ...). Codes are unique per kind.
+// font rows 200-213, the canvas rows ...). Codes are unique per kind. The
+// index by code is built on first use: a program touches few classes, and
+// start-up writes nothing for the others.
 class MemberTable {
  public:
-  MemberTable(std::initializer_list<std::span<const Member>> parts) : parts_(parts) {}
-  const Member* Statement(int code) const { Index(); return stmt_[code & 0xFF]; }
-  const Member* QueryOf(int code) const { Index(); return query_[code & 0xFF]; }
-  const std::vector<std::span<const Member>>& Parts() const { return parts_; }
+  static constexpr size_t kMostParts = 4;
+  constexpr MemberTable(std::initializer_list<std::span<const Member>> parts) {
+    for (std::span<const Member> part : parts) {
+      if (count_ == kMostParts) std::abort();  // more parts than kMostParts
+      parts_[count_++] = part;
+    }
+  }
+  const Member* Statement(int code) const { return Index().stmt[code & 0xFF]; }
+  const Member* QueryOf(int code) const { return Index().query[code & 0xFF]; }
+  std::span<const std::span<const Member>> Parts() const { return {parts_.data(), count_}; }
 
  private:
-  void Index() const;
-  std::vector<std::span<const Member>> parts_;
-  mutable bool indexed_ = false;
-  mutable const Member* stmt_[256] = {};
-  mutable const Member* query_[256] = {};
+  struct ByCode {
+    const Member* stmt[256] = {};
+    const Member* query[256] = {};
+  };
+  const ByCode& Index() const { return index_ ? *index_ : Build(); }
+  const ByCode& Build() const;
+  std::array<std::span<const Member>, kMostParts> parts_{};
+  size_t count_ = 0;
+  mutable const ByCode* index_ = nullptr;  // kept for the rest of the run
 };
 
 // What a class group binds to a class code: how its objects are made and

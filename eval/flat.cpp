@@ -1,8 +1,10 @@
 #include "eval/flat.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
+#include "engine/values.h"
 #include "eval/compiled.h"
 
 namespace basil {
@@ -65,6 +67,51 @@ FlatLoc FlatBuilder::Binary(FlatCode code, FlatLoc a, FlatLoc b, int32_t at, dou
   return {kRegisters, op.d};
 }
 
+bool ElementCodesOf(int kind, ElementCodes& codes) {
+  switch (kind) {
+    case kByte: codes = {FlatCode::kLoadByteElement, FlatCode::kStoreByteElement}; return true;
+    case kLong: codes = {FlatCode::kLoadLongElement, FlatCode::kStoreLongElement}; return true;
+    case kDouble: codes = {FlatCode::kLoadDoubleElement, FlatCode::kStoreDoubleElement}; return true;
+    default: return false;
+  }
+}
+
+bool FlatSubscript(int kind, int64_t longOffset, int64_t delta) {
+  ElementCodes codes;
+  return ElementCodesOf(kind, codes) && longOffset >= 0 && longOffset <= UINT32_MAX &&
+         delta >= INT32_MIN && delta <= INT32_MAX;
+}
+
+FlatLoc FlatBuilder::ElementAt(const Descriptor* array, int64_t longOffset, int64_t delta, int kind,
+                               int32_t subscriptAt) {
+  FlatOp op;
+  op.code = FlatCode::kElementAt;
+  op.array = array;
+  op.a = static_cast<uint32_t>(longOffset);
+  op.b = static_cast<uint32_t>(static_cast<int32_t>(delta));
+  op.width = static_cast<uint8_t>(kKindWidth[kind]);
+  op.at = subscriptAt;
+  op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
+FlatLoc FlatBuilder::LoadElement(const Descriptor* array, int64_t longOffset, int64_t delta, int kind,
+                                 int32_t subscriptAt, int32_t at) {
+  ElementCodes codes;
+  ElementCodesOf(kind, codes);
+  FlatOp op;
+  op.code = codes.load;
+  op.array = array;
+  op.a = static_cast<uint32_t>(longOffset);
+  op.b = static_cast<uint32_t>(static_cast<int32_t>(delta));
+  op.at = at;
+  op.to[0] = subscriptAt;  // not a continuation: loads go on to the next operation
+  op.d = NewTemp();
+  ops_.push_back(op);
+  return {kRegisters, op.d};
+}
+
 void FlatBuilder::Pin(FlatLoc& a, size_t mark) {
   if (a.base != kGlobalDoubles) return;
   bool mayRun = false;
@@ -102,8 +149,15 @@ constexpr AccumulatorUse kAccumulatorUse[] = {
     {false, false},  // kStatement
     {false, false},  // kAddLong
     {false, false},  // kStep
+    {false, false},  // kElementAt: its register holds an integer
+    {true, false},   // kLoadByteElement
+    {true, false},   // kLoadLongElement
+    {true, false},   // kLoadDoubleElement
+    {false, true},   // kStoreByteElement
+    {false, true},   // kStoreLongElement
+    {false, true},   // kStoreDoubleElement
 };
-static_assert(std::size(kAccumulatorUse) == static_cast<size_t>(FlatCode::kStep) + 1 - kFlatPairedCodes);
+static_assert(std::size(kAccumulatorUse) == static_cast<size_t>(FlatCode::kStoreDoubleElement) + 1 - kFlatPairedCodes);
 
 static bool Produces(const FlatOp& op) {
   int c = static_cast<int>(op.code);

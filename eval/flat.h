@@ -17,6 +17,7 @@ namespace basil {
 
 struct NumNode;
 struct CompiledStatement;
+struct Descriptor;
 
 // Where an operand is: a register, a global double read in place, or the
 // accumulator, the value the operation just before produced, which the
@@ -42,6 +43,16 @@ enum class FlatCode : uint8_t {
   kStatement,                    // statement->Run; its end `a` goes on at to[0]
   kAddLong,                      // the declared long global at byte `d` = the one at `a` + the 32-bit `b`
   kStep,                         // counts one step for the statement at `at`
+  // Elements of one-dimensional arrays (`array`) subscripted by the declared
+  // long global at byte `a` plus the 32-bit whole number `b`. kElementAt
+  // puts the element's position in its store into register `d` as a 64-bit
+  // integer, its subscript failing at `at`; a store then writes the value
+  // `a` there as the array's kind converts it, the read position at `at`
+  // first. A load finds the position itself (its subscript failing at
+  // to[0]) and reads the element into `d`, failing at `at`.
+  kElementAt,
+  kLoadByteElement, kLoadLongElement, kLoadDoubleElement,
+  kStoreByteElement, kStoreLongElement, kStoreDoubleElement,
 };
 
 struct FlatLoc {
@@ -67,6 +78,7 @@ struct FlatOp {
   uint8_t label = 0;       // FlatLabel, set once the bases are final
   uint8_t ab = 0, bb = 0;  // the operands' bases
   uint8_t db = kRegisters;  // the destination's: the global doubles only for the paired codes
+  uint8_t width = 0;       // kElementAt: the element's width in bytes
   int32_t at = 0;          // the position an error names
   uint32_t a = 0, b = 0;   // the operands' byte offsets
   uint32_t d = 0;          // the destination register's byte offset, or a store's
@@ -77,6 +89,7 @@ struct FlatOp {
     const NumNode* node;
     double (*fn)(double, double);
     const CompiledStatement* statement;
+    const Descriptor* array;  // kElementAt
   };
   FlatOp() : node(nullptr) {}
 };
@@ -93,6 +106,12 @@ class FlatBuilder {
   FlatLoc LoadParam(int slot, int32_t at);
   FlatLoc Node(const NumNode* n);
   FlatLoc Binary(FlatCode code, FlatLoc a, FlatLoc b, int32_t at, double (*fn)(double, double) = nullptr);
+  // An element of kind byte, long or double (`ElementCodes`): its position
+  // (for a store), whose subscript fails at `subscriptAt`, or its value,
+  // failing at `at`.
+  FlatLoc ElementAt(const Descriptor* array, int64_t longOffset, int64_t delta, int kind, int32_t subscriptAt);
+  FlatLoc LoadElement(const Descriptor* array, int64_t longOffset, int64_t delta, int kind, int32_t subscriptAt,
+                      int32_t at);
 
   // Evaluation order: an operand read in place must not see what the
   // operands after it change. `Mark` before the later operands, then `Pin`
@@ -148,5 +167,13 @@ BASIL_FLAT_CODE(Ge)
 BASIL_FLAT_CODE(Le)
 #undef BASIL_FLAT_CODE
 template <double (*F)(double, double)> constexpr FlatCode FlatCodeOf() { return FlatCodeFor<F>::code; }
+
+// The load and store codes of an array kind; false for the kinds without.
+struct ElementCodes {
+  FlatCode load, store;
+};
+bool ElementCodesOf(int kind, ElementCodes& codes);
+// Whether an element subscripted by a long global plus `delta` has a flat form.
+bool FlatSubscript(int kind, int64_t longOffset, int64_t delta);
 
 }  // namespace basil

@@ -209,6 +209,10 @@ template <int K> struct ElementNode : NumNode {
     }
     return LoadKind<K>(s.data() + p);
   }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    if (!fast.d || !FlatSubscript(K, fast.longOffset, fast.delta)) return NumNode::Flatten(f);
+    return f.LoadElement(fast.d, fast.longOffset, fast.delta, K, fast.end, at);
+  }
 };
 
 // An element of a one-dimensional array of kind 0-8 whose subscript is a
@@ -229,6 +233,10 @@ template <int K> struct LongIndexElementNode : NumNode {
       return LoadNumber(s, K, p);  // reports the error
     }
     return LoadKind<K>(s.data() + p);
+  }
+  FlatLoc Flatten(FlatBuilder& f) const override {
+    if (!FlatSubscript(K, longOffset, 0)) return NumNode::Flatten(f);
+    return f.LoadElement(d, longOffset, 0, K, at, at);
   }
 };
 

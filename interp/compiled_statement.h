@@ -14,6 +14,7 @@
 namespace basil {
 
 struct NumNode;
+struct FastSubscript;
 
 struct CompiledStatement {
   virtual ~CompiledStatement() = default;
@@ -34,12 +35,17 @@ struct StatementCache {
 // One statement of a straight run, with what the commonest kinds need to
 // run without their own Run.
 struct RunStep {
-  enum How : uint8_t { kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext, kSetResult, kReturn };
+  enum How : uint8_t {
+    kAny, kAssignDouble, kAssignLong, kJumpIfZero, kJump, kNext, kSetResult, kReturn,
+    kAssignElement,  // to an element whose subscript has a flat form; runs as kAny
+  };
   const CompiledStatement* statement;
-  const NumNode* value = nullptr;  // kAssign*, kJumpIfZero, kSetResult
-  int64_t offset = 0;              // kAssign*
+  const NumNode* value = nullptr;        // kAssign*, kJumpIfZero, kSetResult
+  int64_t offset = 0;                    // kAssign*
   int32_t end = 0;
-  int32_t target = 0;              // kJumpIfZero, kJump, kNext
+  int32_t target = 0;                    // kJumpIfZero, kJump, kNext
+  const FastSubscript* fast = nullptr;   // kAssignElement, with the array's kind
+  uint8_t kind = 0;
   How how = kAny;
 };
 

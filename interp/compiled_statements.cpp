@@ -396,6 +396,7 @@ struct StraightRun : CompiledStatement {
       int32_t p;
       switch (s->how) {
         case RunStep::kAny:
+        case RunStep::kAssignElement:
           s->statement->Run(rt);
           p = rt.pos;
           break;
@@ -440,6 +441,16 @@ struct StraightRun : CompiledStatement {
   }
 };
 
+template <int K> bool ElementStep(const CompiledStatement* s, RunStep& r) {
+  auto* e = dynamic_cast<const AssignElementNumber<K>*>(s);
+  if (!e || !e->fast.d || !FlatSubscript(K, e->fast.longOffset, e->fast.delta)) return false;
+  r.how = RunStep::kAssignElement;
+  r.value = e->value;
+  r.fast = &e->fast;
+  r.kind = K;
+  return true;
+}
+
 RunStep StepFor(const CompiledStatement* s) {
   RunStep r{s};
   r.end = s->end;
@@ -466,6 +477,8 @@ RunStep StepFor(const CompiledStatement* s) {
     r.value = v->value;
   } else if (dynamic_cast<const Return*>(s)) {
     r.how = RunStep::kReturn;
+  } else if (!ElementStep<kByte>(s, r) && !ElementStep<kLong>(s, r)) {
+    ElementStep<kDouble>(s, r);
   }
   return r;
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/convert.h"
 #include "eval/nodes.h"
 #include "interp/compiled_statement.h"
 #include "interp/flow.h"
@@ -80,6 +81,20 @@ bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
       ops.push_back(op);
       return true;
     }
+    case RunStep::kAssignElement: {
+      // The element's position first, then the value, as the statement does.
+      const FastSubscript& fast = *s.fast;
+      FlatLoc at = f.ElementAt(fast.d, fast.longOffset, fast.delta, s.kind, fast.end);
+      FlatLoc v = s.value->Flatten(f);
+      ElementCodes codes;
+      ElementCodesOf(s.kind, codes);
+      FlatOp op = Flow(codes.store, s.end);  // where a failing store stands
+      op.ab = v.base;
+      op.a = v.offset;
+      op.d = at.offset;
+      ops.push_back(op);
+      return true;
+    }
     case RunStep::kJumpIfZero: {
       FlatLoc v = s.value->Flatten(f);
       FlatOp op = Flow(FlatCode::kJumpIfZero);
@@ -114,6 +129,26 @@ void EmitStatement(FlatBuilder& f, const RunStep& s) {
   op.a = static_cast<uint32_t>(s.end);
   op.to[0] = kToNext;
   f.ops().push_back(op);
+}
+
+// The position in its store of the element an element operation names:
+// the subscript, a long global plus a whole number, failing at `subscriptAt`.
+[[gnu::always_inline]] inline int64_t ElementPosition(Runtime& rt, const FlatOp& op, int32_t subscriptAt,
+                                                      uint32_t width) {
+  int32_t i;
+  std::memcpy(&i, rt.scalars[kLong].data() + op.a, sizeof i);
+  int64_t sub = int64_t{i} + static_cast<int32_t>(op.b);
+  if (sub != static_cast<int32_t>(sub)) [[unlikely]] sub = TruncAt(rt, subscriptAt, static_cast<double>(sub));  // reports it
+  uint32_t base = static_cast<uint32_t>(op.array->d[0]), off = static_cast<uint32_t>(op.array->d[1]);
+  return static_cast<int32_t>(base + (static_cast<uint32_t>(sub) + off) * width);
+}
+
+// An element store's conversion for the kinds with flat operations, as
+// StoreNumber does it.
+template <int K> [[gnu::always_inline]] inline void StoreElement(ByteStore& s, int64_t p, double v) {
+  if constexpr (K == kByte) s.Put<uint8_t>(p, static_cast<uint8_t>(TruncInt32(v)));
+  else if constexpr (K == kLong) s.Put<int32_t>(p, TruncInt32(v));
+  else s.Put<double>(p, v);
 }
 
 }  // namespace
@@ -174,9 +209,12 @@ void RunFlat(Runtime& rt, const FlatRun& run) {
       BASIL_PAIRS(kEq), BASIL_PAIRS(kNe), BASIL_PAIRS(kGt), BASIL_PAIRS(kLt), BASIL_PAIRS(kGe), BASIL_PAIRS(kLe),
       &&kAndTruth, &&kOrTruth, &&kBinary, &&kCopy, &&kLoadLong, &&kLoadParam, &&kNode,
       &&kStoreDouble, &&kStoreLong, &&kJumpIfZero, &&kJump, &&kNext, &&kStatement, &&kAddLong, &&kStep,
+      &&kElementAt, &&kLoadByteElement, &&kLoadLongElement, &&kLoadDoubleElement,
+      &&kStoreByteElement, &&kStoreLongElement, &&kStoreDoubleElement,
   };
 #undef BASIL_PAIRS
-  static_assert(sizeof kLabels / sizeof kLabels[0] == (kFlatPairs - 1) * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStep) + 1);
+  static_assert(sizeof kLabels / sizeof kLabels[0] ==
+                (kFlatPairs - 1) * kFlatPairedCodes + static_cast<size_t>(FlatCode::kStoreDoubleElement) + 1);
   alignas(8) uint8_t regs[FlatBuilder::kMaxRegisters * 8];
   // A run may be entered once per pass of an outer loop: a short copy, inline.
   for (size_t i = 0, n = run.constants.size(); i < n; ++i)
@@ -318,6 +356,34 @@ kStatement: {
 kStep:
   if (--rt.stepBudget < 0) StepLimit(rt, op->at);
   BASIL_NEXT_OP();
+kElementAt: {
+  int64_t p = ElementPosition(rt, *op, op->at, op->width);
+  std::memcpy(regs + op->d, &p, sizeof p);
+  BASIL_NEXT_OP();
+}
+#define BASIL_FLAT_ELEMENT(Load, Store, K)                                                    \
+  Load: {                                                                                     \
+    int64_t p = ElementPosition(rt, *op, op->to[0], kKindWidth[K]);                           \
+    const ByteStore& s = rt.arrays[K];                                                        \
+    if (!s.Holds(p, kKindWidth[K])) [[unlikely]] {                                            \
+      rt.pos = op->at;                                                                        \
+      LoadNumber(s, K, p); /* reports the error */                                            \
+    }                                                                                         \
+    set(op->d, LoadKind<K>(s.data() + p));                                                    \
+    BASIL_NEXT_OP();                                                                          \
+  }                                                                                           \
+  Store: {                                                                                    \
+    int64_t p;                                                                                \
+    std::memcpy(&p, regs + op->d, sizeof p);                                                  \
+    double v = get(op->ab, op->a);                                                            \
+    rt.pos = op->at;                                                                          \
+    StoreElement<K>(rt.arrays[K], p, v);                                                      \
+    BASIL_NEXT_OP();                                                                          \
+  }
+  BASIL_FLAT_ELEMENT(kLoadByteElement, kStoreByteElement, kByte)
+  BASIL_FLAT_ELEMENT(kLoadLongElement, kStoreLongElement, kLong)
+  BASIL_FLAT_ELEMENT(kLoadDoubleElement, kStoreDoubleElement, kDouble)
+#undef BASIL_FLAT_ELEMENT
 #undef BASIL_NEXT_OP
 #undef BASIL_GO_ON
 }

@@ -8,7 +8,7 @@ Usage: decode_cache_diff_test.py BUILD [--seed N] [--count N] [--seconds S]
 Each program is made from its own seed (the base seed plus its number), so a
 failure is reproduced with `--seed SEED --count 1`, which the failure message
 spells out. The programs use every numeric kind, fixed and plain strings,
-arrays, records, counted and conditional loops, loops of arithmetic alone, user functions with
+arrays, records, counted and conditional loops, loops of arithmetic and counter-subscripted elements, user functions with
 parameters and locals, recursive functions made of tests and results alone, the scratch registers, and now and then a statement
 that stops the program with a run-time error (undeclared variables read and
 stored, division by zero, overflow, elements outside their arrays). Standard
@@ -284,12 +284,24 @@ class Program:
         self.emit("jump %s" % top)
         self.emit("%s:" % end)
 
-    def arith(self, depth, proc):
-        """Arithmetic on long and double globals, constants and the double
-        parameter alone: what straight runs execute as flat code."""
+    def counter_element(self, counter):
+        """An element subscripted by a loop's counter plus or minus a small
+        whole number: what flat code reads and writes in place."""
+        kind = self.rng.choice(list(NUM_ARRAYS))
+        sub = "var long %d" % counter
+        if self.rng.random() < 0.5:
+            sub += ", lit long %d, %s" % (self.rng.randint(1, 3), self.rng.choice(["add", "sub"]))
+        return kind, "%s %d 1 [%s]" % (kind, NUM_ARRAYS[kind], sub)
+
+    def arith(self, depth, proc, counter=None):
+        """Arithmetic on long and double globals, constants, the double
+        parameter and elements subscripted by a loop's counter alone: what
+        straight runs execute as flat code."""
         rng = self.rng
         if depth >= 2 or rng.random() < 0.3:
             r = rng.random()
+            if counter is not None and r < 0.15:
+                return "elem %s" % self.counter_element(counter)[1]
             if r < 0.3:
                 return "lit long %d" % self.small_int()
             if r < 0.4:
@@ -299,7 +311,7 @@ class Program:
             return "param double 0"
         op = rng.choice(["add", "sub", "mul", "add", "mul", "eq", "ne", "lt", "gt", "le", "ge",
                          "and", "or", "xor", "mod", "div"])
-        return "%s, %s, %s" % (self.arith(depth + 1, proc), self.arith(depth + 1, proc), op)
+        return "%s, %s, %s" % (self.arith(depth + 1, proc, counter), self.arith(depth + 1, proc, counter), op)
 
     def arith_loop(self, proc):
         """A loop whose statements all assign binary operations to long and
@@ -316,9 +328,12 @@ class Program:
         self.emit("jz [%s] %s" % (cond, end))
         for _ in range(rng.randint(1, 4)):
             kind = rng.choice(["long", "double"])
-            self.emit("  assign.global %s %d [%s, %s, %s]" % (
-                kind, rng.randrange(SCALARS), self.arith(1, proc), self.arith(1, proc),
-                rng.choice(["add", "sub", "mul", "add", "mul", "div", "lt", "and"])))
+            value = "%s, %s, %s" % (self.arith(1, proc, var), self.arith(1, proc, var),
+                                    rng.choice(["add", "sub", "mul", "add", "mul", "div", "lt", "and"]))
+            if rng.random() < 0.3:  # elements past the end stop the program
+                self.emit("  assign.element %s [%s]" % (self.counter_element(var)[1], value))
+            else:
+                self.emit("  assign.global %s %d [%s]" % (kind, rng.randrange(SCALARS), value))
         self.emit("  assign.global long %d [var long %d, lit long 1, add]" % (var, var))
         self.emit("jump %s" % top)
         self.emit("%s:" % end)

@@ -10,9 +10,11 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 include_directories(SYSTEM ${OPENAL_INCLUDE_DIRS} ${SNDFILE_INCLUDE_DIRS})
 list(APPEND BASIL_PLATFORM_LIBS ${CMAKE_DL_LIBS})
 
-# platform/key_decoder: terminal key sequences.
-pkg_check_modules(TERMKEY REQUIRED IMPORTED_TARGET termkey)
-list(APPEND BASIL_PLATFORM_LIBS PkgConfig::TERMKEY)
+# platform/key_decoder: terminal key sequences. Only the headers are used at
+# build time: platform/termkey_lib opens the library when a program first
+# reads keys from a terminal.
+pkg_check_modules(TERMKEY REQUIRED termkey)
+include_directories(SYSTEM ${TERMKEY_INCLUDE_DIRS})
 
 # Libraries only the tests link. tests/console: a terminal emulator that
 # checks what the console draws on a terminal.

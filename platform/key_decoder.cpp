@@ -1,12 +1,11 @@
 #include "platform/key_decoder.h"
 
-#include <termkey.h>
-
 #include <algorithm>
 #include <optional>
 
 #include "engine/error.h"
 #include "platform/cp437.h"
+#include "platform/termkey_lib.h"
 
 namespace basil {
 namespace {
@@ -137,26 +136,26 @@ std::optional<InputEvent> ToInputEvent(const TermKeyKey& k) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const char* term)
-    : tk_(termkey_new_abstract(term && *term ? term : "xterm",
-                               TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP)) {
+KeyDecoder::KeyDecoder(const char* term) : tk_(nullptr), lib_(TermKeyLib()) {
+  if (!lib_) Fail("cannot set up the terminal key decoder: libtermkey.so.1 cannot be opened");
+  tk_ = lib_->termkey_new_abstract(term && *term ? term : "xterm", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
   if (!tk_) Fail("cannot set up the terminal key decoder");
   // The Backspace key of most terminals sends DEL.
-  termkey_set_canonflags(tk_, termkey_get_canonflags(tk_) | TERMKEY_CANON_DELBS);
+  lib_->termkey_set_canonflags(tk_, lib_->termkey_get_canonflags(tk_) | TERMKEY_CANON_DELBS);
 }
 
-KeyDecoder::~KeyDecoder() { termkey_destroy(tk_); }
+KeyDecoder::~KeyDecoder() { lib_->termkey_destroy(tk_); }
 
 void KeyDecoder::Drain(std::deque<InputEvent>& out) {
   TermKeyKey k;
-  while (termkey_getkey(tk_, &k) == TERMKEY_RES_KEY) {
+  while (lib_->termkey_getkey(tk_, &k) == TERMKEY_RES_KEY) {
     if (auto event = ToInputEvent(k)) out.push_back(*event);
   }
 }
 
 void KeyDecoder::Force(std::deque<InputEvent>& out) {
   TermKeyKey k;
-  while (termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
+  while (lib_->termkey_getkey_force(tk_, &k) == TERMKEY_RES_KEY) {
     if (auto event = ToInputEvent(k)) out.push_back(*event);
   }
 }
@@ -164,7 +163,7 @@ void KeyDecoder::Force(std::deque<InputEvent>& out) {
 void KeyDecoder::Feed(std::string_view bytes, std::deque<InputEvent>& out) {
   // termkey_push_bytes answers (size_t)-1 when its buffer is full.
   auto push = [&] {
-    const size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+    const size_t n = lib_->termkey_push_bytes(tk_, bytes.data(), bytes.size());
     return n == static_cast<size_t>(-1) ? 0 : n;
   };
   while (!bytes.empty()) {
@@ -180,8 +179,8 @@ void KeyDecoder::Feed(std::string_view bytes, std::deque<InputEvent>& out) {
   }
 }
 
-bool KeyDecoder::Incomplete() const { return termkey_get_buffer_remaining(tk_) < termkey_get_buffer_size(tk_); }
+bool KeyDecoder::Incomplete() const { return lib_->termkey_get_buffer_remaining(tk_) < lib_->termkey_get_buffer_size(tk_); }
 
-int KeyDecoder::WaitMs() const { return termkey_get_waittime(tk_); }
+int KeyDecoder::WaitMs() const { return lib_->termkey_get_waittime(tk_); }
 
 }  // namespace basil

@@ -1,6 +1,6 @@
 // Turns the bytes a terminal sends for keys into Windows-style key events
 // (character, PC scan code, control-key state), using libtermkey to parse
-// the terminal's escape sequences.
+// the terminal's escape sequences (opened with the first decoder).
 #pragma once
 #include <deque>
 #include <string_view>
@@ -10,6 +10,8 @@
 struct TermKey;  // libtermkey's decoder state
 
 namespace basil {
+
+struct TermKeyLibrary;
 
 class KeyDecoder {
  public:
@@ -36,6 +38,7 @@ class KeyDecoder {
   void Drain(std::deque<InputEvent>& out);
 
   TermKey* tk_;
+  const TermKeyLibrary* lib_;  // opened with the first decoder
 };
 
 }  // namespace basil

@@ -1,5 +1,9 @@
 #include "engine/runtime.h"
 
+#include <sys/mman.h>
+
+#include <new>
+
 #include "engine/lowmem.h"
 
 namespace basil {
@@ -7,7 +11,18 @@ namespace basil {
 const char* const kKindNames[10] = {"string", "byte", "short", "long", "word",
                                     "dword", "single", "double", "fixed", "variant"};
 
-Runtime::Runtime() = default;
+// The descriptor tables come straight from the kernel: zeroed pages that
+// are only touched when a program declares arrays of their kinds (the
+// allocator would clear all 40 KiB at start-up).
+constexpr size_t kDescriptorBytes = 9 * sizeof(Descriptor[kMaxArrays]);
+
+Runtime::Runtime() {
+  void* pages = mmap(nullptr, kDescriptorBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  descriptors = static_cast<Descriptor(*)[kMaxArrays]>(pages);
+}
+
+Runtime::~Runtime() { munmap(descriptors, kDescriptorBytes); }
 
 Runtime& TheRuntime() {
   static Runtime* runtime = new Runtime();  // lives until the process exits

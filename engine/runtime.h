@@ -50,6 +50,7 @@ inline constexpr int32_t kMaxCallDepth = 100000;
 
 struct Runtime {
   Runtime();
+  ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -84,7 +85,8 @@ struct Runtime {
   std::vector<Str> stringArray;
   std::vector<FixStr*> fixedArray;  // shared records after a resize
   std::deque<FixStr> fixedPool;
-  Descriptor descriptors[9][kMaxArrays];
+  // Kinds 0-8, kMaxArrays each, all zero at first.
+  Descriptor (*descriptors)[kMaxArrays] = nullptr;
   std::unique_ptr<Descriptor> variantArrays[kMaxRefArrays];
   std::unique_ptr<Descriptor> recordArrays[kMaxRefArrays];
   std::vector<RecordInstance*> records;

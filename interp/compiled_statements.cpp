@@ -491,6 +491,10 @@ const CompiledStatement* SingleAt(Runtime& rt, int32_t at);
 
 constexpr size_t kLongestRun = 32;
 
+bool LoopsBackTo(const RunStep& s, int32_t at) {
+  return (s.how == RunStep::kJumpIfZero || s.how == RunStep::kJump || s.how == RunStep::kNext) && s.target == at;
+}
+
 // The run from `at` up to an unconditional jump, a return or a statement
 // that cannot join one; nullptr when that is a single statement.
 std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStatement* first) {
@@ -506,12 +510,28 @@ std::unique_ptr<StraightRun> RunFrom(Runtime& rt, int32_t at, const CompiledStat
     run->steps.push_back(StepFor(s));
   }
   // Shorter ones gain less than a run costs, but for a routine's closing
-  // result and return.
+  // result and return, and a loop of two that runs as flat code.
   bool returns = run->steps.back().how == RunStep::kReturn;
-  if (run->steps.size() < (returns ? 2u : 3u)) return nullptr;
-  run->end = run->steps.back().end;
+  if (run->steps.size() < 2) return nullptr;
   run->flat[0] = BuildFlatRun(at, run->steps, false);
+  if (!run->flat[0]) {
+    // A loop at the head of a longer run (a counted loop's body and its
+    // end, followed by what comes after the loop) may run as flat code on
+    // its own: the run then ends where the loop does.
+    size_t loopEnd = 0;
+    for (size_t i = 0; i < run->steps.size(); ++i)
+      if (LoopsBackTo(run->steps[i], at)) loopEnd = i + 1;
+    if (loopEnd >= 2 && loopEnd < run->steps.size()) {
+      std::vector<RunStep> loop(run->steps.begin(), run->steps.begin() + static_cast<std::ptrdiff_t>(loopEnd));
+      if (auto flat = BuildFlatRun(at, loop, false)) {
+        run->steps = std::move(loop);
+        run->flat[0] = std::move(flat);
+      }
+    }
+  }
   if (run->flat[0]) run->flat[1] = BuildFlatRun(at, run->steps, true);
+  else if (run->steps.size() < 3 && !returns) return nullptr;
+  run->end = run->steps.back().end;
   return run;
 }
 

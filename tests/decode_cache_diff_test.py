@@ -261,7 +261,19 @@ class Program:
         self.emit("for global long %d [lit long %d] [lit long %d] [%s] %s" % (var, first, last, step, end))
         self.emit("%s:" % body)
         self.loop_depth += 1
-        self.block(proc, depth)
+        if self.rng.random() < 0.3:
+            # arithmetic and counter-subscripted elements alone: the body and
+            # the loop's end run as flat code ahead of what follows the loop
+            for _ in range(self.rng.randint(1, 3)):
+                value = "%s, %s, %s" % (self.arith(1, proc, var), self.arith(1, proc, var),
+                                        self.rng.choice(["add", "sub", "mul", "lt"]))
+                if self.rng.random() < 0.5:
+                    self.emit("  assign.element %s [%s]" % (self.counter_element(var)[1], value))
+                else:
+                    self.emit("  assign.global %s %d [%s]" % (
+                        self.rng.choice(["long", "double"]), self.rng.randrange(SCALARS), value))
+        else:
+            self.block(proc, depth)
         if self.rng.random() < 0.2:
             skip = self.label("stay")
             self.emit("jz [%s] %s" % (self.num(1, proc), skip))

@@ -14,18 +14,6 @@
 namespace basil {
 namespace {
 
-// One record of the loop stack, 20 bytes as the stack holds it.
-#pragma pack(push, 1)
-struct LoopRecord {
-  uint8_t scope;  // 1: the loop variable is global, else local
-  uint8_t kind;
-  int16_t index;
-  double limit;
-  double step;
-};
-#pragma pack(pop)
-static_assert(sizeof(LoopRecord) == kLoopRecord);
-
 // Opcode 34: ends this invocation of the statement loop.
 bool Leave(Runtime&) { return false; }
 
@@ -113,7 +101,7 @@ double Stepped(Runtime& rt, const LoopRecord& r) {
 
 }  // namespace
 
-bool LoopContinues(Runtime& rt) {
+bool SteppedLoopContinues(Runtime& rt) {
   if (rt.loopPos < kLoopRecord) Fail("Next without a counted loop");
   LoopRecord r;
   std::memcpy(&r, rt.loopStack.data() + rt.loopPos - kLoopRecord, kLoopRecord);

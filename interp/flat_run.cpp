@@ -19,6 +19,15 @@ namespace {
 
 // A continuation still to be patched to the next statement's first operation.
 constexpr int32_t kToNext = INT32_MAX;
+// One still to be patched to the first operation of step `k` of the run:
+// kToStep + k.
+constexpr int32_t kToStep = 1 << 30;
+
+// The operations whose to[] are continuations.
+bool GoesOn(const FlatOp& op) {
+  return op.code == FlatCode::kJumpIfZero || op.code == FlatCode::kJump || op.code == FlatCode::kNext ||
+         op.code == FlatCode::kStatement;
+}
 
 FlatOp Flow(FlatCode code, int32_t at = 0) {
   FlatOp op;
@@ -57,8 +66,16 @@ bool AddsToLong(FlatBuilder& f, size_t first, FlatLoc v, const RunStep& s) {
 }
 
 // The operations of one statement; false when it has no flat form.
-bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt) {
-  auto cont = [&](int32_t p) { return p == s.end ? kToNext : p == runAt ? 0 : ~p; };
+// A jump within the run goes on at the statement's operations; anywhere
+// else it leaves the run.
+bool EmitStep(FlatBuilder& f, const RunStep& s, int32_t runAt, const std::vector<RunStep>& steps) {
+  auto cont = [&](int32_t p) {
+    if (p == s.end) return kToNext;
+    if (p == runAt) return 0;
+    for (size_t k = 1; k < steps.size(); ++k)
+      if (steps[k].statement->at == p) return kToStep + static_cast<int32_t>(k);
+    return ~p;
+  };
   auto& ops = f.ops();
   switch (s.how) {
     case RunStep::kAssignDouble:
@@ -156,22 +173,29 @@ template <int K> [[gnu::always_inline]] inline void StoreElement(ByteStore& s, i
 std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& steps, bool counted) {
   FlatBuilder f;
   auto& ops = f.ops();
+  std::vector<int32_t> firstOps;
   for (size_t i = 0; i < steps.size(); ++i) {
     const RunStep& s = steps[i];
     size_t first = ops.size();
+    firstOps.push_back(static_cast<int32_t>(first));
     if (counted) ops.push_back(Flow(FlatCode::kStep, s.statement->at));
     FlatBuilder::Saved saved = f.Save();
     f.BeginStatement();
     // A statement whose registers do not fit runs through its own Run.
-    if (!EmitStep(f, s, at) || f.Overflowed()) {
+    if (!EmitStep(f, s, at, steps) || f.Overflowed()) {
       f.Restore(saved);
       EmitStatement(f, s);
     }
     int32_t next = i + 1 < steps.size() ? static_cast<int32_t>(ops.size()) : ~s.end;
     for (size_t k = first; k < ops.size(); ++k)
-      for (int32_t& t : ops[k].to)
-        if (t == kToNext) t = next;
+      if (GoesOn(ops[k]))
+        for (int32_t& t : ops[k].to)
+          if (t == kToNext) t = next;
   }
+  for (FlatOp& op : ops)
+    if (GoesOn(op))
+      for (int32_t& t : op.to)
+        if (t >= kToStep && t != kToNext) t = firstOps[static_cast<size_t>(t - kToStep)];
   // Operations that call out (a node's own Eval, a statement's Run) cost
   // more inside the flat loop than in the step loop, and a run that never
   // starts again pays for setting up the loop without gaining from it:
@@ -179,7 +203,7 @@ std::unique_ptr<FlatRun> BuildFlatRun(int32_t at, const std::vector<RunStep>& st
   bool loops = false;
   for (const FlatOp& op : ops) {
     if (op.code == FlatCode::kNode || op.code == FlatCode::kStatement) return nullptr;
-    bool flow = op.code == FlatCode::kJumpIfZero || op.code == FlatCode::kJump || op.code == FlatCode::kNext;
+    bool flow = GoesOn(op) && op.code != FlatCode::kStatement;
     loops |= flow && (op.to[0] == 0 || op.to[1] == 0);
   }
   if (!loops) return nullptr;

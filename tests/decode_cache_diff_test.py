@@ -342,10 +342,16 @@ class Program:
             kind = rng.choice(["long", "double"])
             value = "%s, %s, %s" % (self.arith(1, proc, var), self.arith(1, proc, var),
                                     rng.choice(["add", "sub", "mul", "add", "mul", "div", "lt", "and"]))
+            skip = self.label("skip") if rng.random() < 0.3 else None
+            if skip:  # a jump within the loop
+                self.emit("  jz [%s, %s, %s] %s" % (self.arith(1, proc, var), self.arith(1, proc, var),
+                                                    rng.choice(["lt", "ge", "ne"]), skip))
             if rng.random() < 0.3:  # elements past the end stop the program
                 self.emit("  assign.element %s [%s]" % (self.counter_element(var)[1], value))
             else:
                 self.emit("  assign.global %s %d [%s]" % (kind, rng.randrange(SCALARS), value))
+            if skip:
+                self.emit("%s:" % skip)
         self.emit("  assign.global long %d [var long %d, lit long 1, add]" % (var, var))
         self.emit("jump %s" % top)
         self.emit("%s:" % end)

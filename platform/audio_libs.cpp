@@ -11,12 +11,6 @@ bool FillOpenAl(void* handle, OpenAlLibrary& table) {
   return ok;
 }
 
-bool FillSndFile(void* handle, SndFileLibrary& table) {
-  bool ok = true;
-  BASIL_SNDFILE_ENTRIES(BASIL_RESOLVE_ENTRY)
-  return ok;
-}
-
 OpenAlLibrary gOpenAl;
 
 }  // namespace
@@ -26,11 +20,7 @@ const OpenAlLibrary* OpenAl() {
   return loaded ? &gOpenAl : nullptr;
 }
 
-const SndFileLibrary* SndFile() {
-  static SndFileLibrary table;
-  static const bool loaded = LoadLibraryTable("libsndfile.so.1", table, FillSndFile);
-  return loaded ? &table : nullptr;
-}
+BASIL_LAZY_LIBRARY(SndFile, SndFileLibrary, "libsndfile.so.1", BASIL_SNDFILE_ENTRIES)
 
 const OpenAlLibrary& Al() { return gOpenAl; }
 

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
 
 #include "engine/lowmem.h"
@@ -114,6 +115,7 @@ void InitialiseRunTime(Runtime& rt) {
   rt.strFrames.assign(50, Str());
   rt.numFrames.assign(50, 0.0);
   rt.typeFrames.assign(150, 0);
+  rt.readyDepth = 0;
   rt.loopStack.clear();
   rt.loopPos = 0;
 }
@@ -136,6 +138,18 @@ void GrowFramesBy(Runtime& rt, bool numbers, bool texts) {
     rt.typeFrames.resize(rt.typeFrames.size() + 36, 0);
   }
   if (texts) rt.strFrames.resize(rt.strFrames.size() + 12);
+}
+
+void PrepareDepthBy(Runtime& rt) {
+  GrowFrames(rt);
+  EnsureLocalStores(rt);
+  // The deepest depth at which neither frame store would grow (the rule of
+  // GrowFrames solved for the depth) and whose local stores exist.
+  auto within = [](int64_t size, int64_t per) { return size < per ? int64_t{-1} : (size - per) / per; };
+  int64_t ready = std::min({within(static_cast<int64_t>(rt.numFrames.size()), kFrameSlots),
+                            within(static_cast<int64_t>(rt.strFrames.size()), kFrameSlots),
+                            static_cast<int64_t>(rt.locals.size())});
+  rt.readyDepth = static_cast<int32_t>(std::max<int64_t>(ready, 0));
 }
 
 void EnterFrame(Runtime& rt) {

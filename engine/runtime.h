@@ -98,6 +98,10 @@ struct Runtime {
   std::vector<double> numFrames;
   std::vector<uint8_t> typeFrames;
   std::vector<Str> strFrames;
+  // The deepest call depth whose frames and local stores already exist, so
+  // that entering it needs no growth (see PrepareDepth); never above the
+  // truth, 0 when unknown.
+  int32_t readyDepth = 0;
 
   // --- Control stores.
   int32_t depth = 0;
@@ -206,6 +210,16 @@ inline void GrowFrames(Runtime& rt) {
   bool texts = static_cast<int64_t>(rt.strFrames.size()) - 11 < d * 11;
   if (numbers || texts) [[unlikely]] GrowFramesBy(rt, numbers, texts);
 }
+// GrowFrames and EnsureLocalStores for the depth just entered, as one test
+// while the depth stays within what earlier calls have already grown.
+void PrepareDepthBy(Runtime& rt);
+inline void PrepareDepth(Runtime& rt) {
+  if (rt.depth > rt.readyDepth) [[unlikely]] PrepareDepthBy(rt);
+}
+// Below this budget statements are counted one by one; above it (the
+// budget the engine starts with) no run could use up the margin, so code
+// that has a counting and a non-counting form takes the second.
+inline constexpr int64_t kUncountedSteps = int64_t{1} << 62;
 void ShutDownRunTime(Runtime& rt);
 // Work that shut-down does for layers that arrive later (library unloading,
 // the printer file, sockets): each layer appends its step once.

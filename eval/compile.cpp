@@ -236,7 +236,11 @@ void Compiler::Call() {
     if (!a.num) call->numbersOnly = false;
     else call->numbers.push_back(a.num);
   }
-  if (call->numbersOnly && call->numbers.size() == 1) call->onlyNumber = call->numbers[0];
+  if (call->numbersOnly && call->numbers.size() == 1) {
+    call->onlyNumber = call->numbers[0];
+    call->onlyShape = ParamConstOf(call->onlyNumber);
+    call->onlyShaped = call->onlyShape.IsSum();
+  }
   call->resume = pos_;
   if (pos_ < rt_.size && rt_.code[pos_] == 33) throw Refused{};  // a copy-back block
   pure = false;

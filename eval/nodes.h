@@ -381,6 +381,45 @@ struct MinusNode : StrNode {
   }
 };
 
+// The commonest operands of a small recursive function's tests and calls:
+// a double parameter alone, or with a constant after it under one sum or
+// comparison (n, n - 1, n < 2). Calls and direct routines
+// (interp/direct_calls.h) read and compute them in place instead of
+// calling the node, with the node's results and errors.
+struct ParamConst {
+  // kLoadParam: the parameter alone; kAdd, kSub, kEq .. kLe: under that
+  // operator; anything else: the expression has another shape.
+  FlatCode code = FlatCode::kNode;
+  int slot = 0;
+  int32_t paramAt = 0;  // where a bad parameter slot is reported
+  int32_t at = 0;       // where the operator fails
+  double c = 0;
+  double addend = 0;    // kAdd c, kSub -c: a subtraction is exactly the addition of the negation
+
+  bool IsParam() const { return code == FlatCode::kLoadParam; }
+  bool IsSum() const { return code == FlatCode::kAdd || code == FlatCode::kSub; }
+  bool IsComparison() const { return code >= FlatCode::kEq && code <= FlatCode::kLe; }
+
+  [[gnu::always_inline]] double Param(Runtime& rt) const { return ParamAt(rt, paramAt, slot); }
+  [[gnu::always_inline]] double Sum(Runtime& rt) const {
+    double x = Param(rt);
+    double r = x + addend;
+    if (std::isfinite(r)) [[likely]] return r;
+    return SumFails(rt, x);
+  }
+  // A comparison's value, -1 or 0, by the operator F of `code`.
+  template <double (*F)(double, double)> [[gnu::always_inline]] double Compare(Runtime& rt) const {
+    return F(Param(rt), c);
+  }
+
+ private:
+  // The operator's own step, for its error.
+  [[gnu::cold, gnu::noinline]] double SumFails(Runtime& rt, double x) const;
+};
+
+// The node's shape; code kNode when it has none of the above.
+ParamConst ParamConstOf(const NumNode* n);
+
 // A user-function call: its arguments, its entry, and the position the
 // call pushes (just after the arguments).
 struct CallArgument {
@@ -404,9 +443,15 @@ struct CallSpec {
   std::vector<const NumNode*> numbers;
   bool numbersOnly = false;
   const NumNode* onlyNumber = nullptr;  // the one argument, a number by value
+  ParamConst onlyShape;                 // its shape, used when onlyShaped (a sum)
+  bool onlyShaped = false;
   // Into the frame about to be entered.
   [[gnu::always_inline]] void PassArguments(Runtime& rt) const {
-    if (onlyNumber) {
+    if (onlyShaped) {
+      int64_t frame = rt.depth;
+      double v = onlyShape.Sum(rt);
+      rt.NumSlot(frame, 0) = v;
+    } else if (onlyNumber) {
       int64_t frame = rt.depth;
       double v = onlyNumber->Eval(rt);
       rt.NumSlot(frame, 0) = v;

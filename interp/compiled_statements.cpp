@@ -378,16 +378,14 @@ bool MayCompile(const Runtime& rt, int32_t at) {
 // arithmetic on constants, globals and parameters executes as flat code
 // instead (interp/flat_run.cpp).
 //
-// Flat code counts steps only while a limit is set: with the budget the
-// engine starts with, no run could use up the margin (2^62 steps).
-constexpr int64_t kUncounted = int64_t{1} << 62;
+// Flat code counts steps only while a limit is set (kUncountedSteps).
 
 struct StraightRun : CompiledStatement {
   std::vector<RunStep> steps;
   std::unique_ptr<FlatRun> flat[2];  // uncounted, counted; none when the run has other steps
   bool Run(Runtime& rt) const override {
     if (flat[0]) {
-      RunFlat(rt, *flat[rt.stepBudget > kUncounted ? 0 : 1]);
+      RunFlat(rt, *flat[rt.stepBudget > kUncountedSteps ? 0 : 1]);
       return true;
     }
     const RunStep* s = steps.data();

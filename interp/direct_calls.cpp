@@ -29,6 +29,10 @@ std::unique_ptr<DirectRoutine> Build(Runtime& rt, int32_t entry) {
       case RunStep::kJumpIfZero:
         if (s.target <= p) return nullptr;
         d.value = s.value;
+        d.shape = ParamConstOf(s.value);
+        if (d.shape.IsComparison())
+          d.how = static_cast<DirectStep::How>(DirectStep::kTestEq + (static_cast<int>(d.shape.code) -
+                                                                     static_cast<int>(FlatCode::kEq)));
         d.next = stepOf(s.end);
         d.ifZero = stepOf(s.target);
         break;
@@ -39,8 +43,11 @@ std::unique_ptr<DirectRoutine> Build(Runtime& rt, int32_t entry) {
         break;
       case RunStep::kSetResult:
         if (s.end >= rt.size - 1 || StatementStepAt(rt, s.end).how != RunStep::kReturn) return nullptr;
-        d.how = DirectStep::kResult;
         d.value = s.value;
+        d.shape = ParamConstOf(s.value);
+        d.how = d.shape.IsParam() ? DirectStep::kResultParam
+                : d.shape.IsSum() ? DirectStep::kResultSum
+                                  : DirectStep::kResult;
         d.returnAt = s.end;
         break;
       default:
@@ -71,50 +78,76 @@ const DirectRoutine* DirectRoutineAt(Runtime& rt, int32_t entry) {
   return slot.get();
 }
 
+namespace {
+
 // The statement loop's work for each step, in its order: the depth and the
 // return stack of the call, the native stack check, the step count, the
 // read position each statement runs at; the result itself stays in a
 // register, since the caller's would be put back anyway.
-double RunDirect(Runtime& rt, const DirectRoutine& r, int32_t resume) {
+template <bool kCounted> double Run(Runtime& rt, const DirectRoutine& r, int32_t resume) {
   rt.pos = resume;
   rt.returnStack.push_back(resume);
   if (rt.depth >= kMaxCallDepth) [[unlikely]] CallsTooDeep();
   ++rt.depth;
-  GrowFrames(rt);
+  PrepareDepth(rt);
   const DirectStep* steps = r.steps.data();
   const DirectStep* s = steps;
   rt.pos = s->at;
   CheckNativeStack(rt);
-  if (static_cast<int64_t>(rt.locals.size()) < rt.depth) [[unlikely]] EnsureLocalStores(rt);
   for (;;) {
     rt.pos = s->at;
-    if (--rt.stepBudget < 0) [[unlikely]] StepLimit(rt, s->at);
+    if (kCounted && --rt.stepBudget < 0) [[unlikely]] StepLimit(rt, s->at);
+    double result;
     switch (s->how) {
       case DirectStep::kTest:
         s = steps + (s->value->Eval(rt) == 0 ? s->ifZero : s->next);
-        break;
+        continue;
+#define BASIL_TEST_SHAPE(Name)                                                         \
+  case DirectStep::kTest##Name:                                                        \
+    s = steps + (s->shape.Compare<&arith::Name>(rt) == 0 ? s->ifZero : s->next); \
+    continue;
+        BASIL_TEST_SHAPE(Eq)
+        BASIL_TEST_SHAPE(Ne)
+        BASIL_TEST_SHAPE(Gt)
+        BASIL_TEST_SHAPE(Lt)
+        BASIL_TEST_SHAPE(Ge)
+        BASIL_TEST_SHAPE(Le)
+#undef BASIL_TEST_SHAPE
       case DirectStep::kJump:
         s = steps + s->next;
+        continue;
+      case DirectStep::kResult:
+        result = s->value->Eval(rt);
         break;
-      case DirectStep::kResult: {
-        double result = s->value->Eval(rt);
-        rt.resultIsStr = false;
-        rt.pos = s->returnAt;
-        if (--rt.stepBudget < 0) [[unlikely]] {
-          rt.resultNum = result;
-          StepLimit(rt, s->returnAt);
-        }
-        if (rt.depth < 1 || rt.depth > static_cast<int64_t>(rt.returnStack.size())) [[unlikely]] {
-          result = ReturnOutOfStep(rt, result, s->returnAt);
-        } else {
-          --rt.depth;
-          rt.returnStack.pop_back();
-        }
-        rt.pos = resume;
-        return result;
-      }
+      case DirectStep::kResultParam:
+        result = s->shape.Param(rt);
+        break;
+      case DirectStep::kResultSum:
+        result = s->shape.Sum(rt);
+        break;
+      default:
+        __builtin_unreachable();
     }
+    rt.resultIsStr = false;
+    rt.pos = s->returnAt;
+    if (kCounted && --rt.stepBudget < 0) [[unlikely]] {
+      rt.resultNum = result;
+      StepLimit(rt, s->returnAt);
+    }
+    if (rt.depth < 1 || rt.depth > static_cast<int64_t>(rt.returnStack.size())) [[unlikely]] {
+      result = ReturnOutOfStep(rt, result, s->returnAt);
+    } else {
+      --rt.depth;
+      rt.returnStack.pop_back();
+    }
+    rt.pos = resume;
+    return result;
   }
 }
+
+}  // namespace
+
+double RunDirectUncounted(Runtime& rt, const DirectRoutine& r, int32_t resume) { return Run<false>(rt, r, resume); }
+double RunDirectCounted(Runtime& rt, const DirectRoutine& r, int32_t resume) { return Run<true>(rt, r, resume); }
 
 }  // namespace basil

@@ -10,16 +10,21 @@
 
 #include "engine/guard.h"
 #include "engine/runtime.h"
+#include "eval/nodes.h"
 
 namespace basil {
 
-struct NumNode;
 
 struct DirectStep {
-  enum How : uint8_t { kTest, kJump, kResult };
+  // The steps after kResult have their condition or result in `shape`,
+  // read in place: a comparison of a parameter with a constant, the
+  // parameter alone, or its sum with a constant.
+  enum How : uint8_t { kTest, kJump, kResult, kTestEq, kTestNe, kTestGt, kTestLt, kTestGe, kTestLe, kResultParam,
+                       kResultSum };
   How how;
   int32_t at;                      // the statement's position
   const NumNode* value = nullptr;  // the test's condition or the result
+  ParamConst shape{};
   uint32_t next = 0;               // the step after a non-zero test; a jump's step
   uint32_t ifZero = 0;             // the step after a zero test
   int32_t returnAt = 0;            // the result's return statement
@@ -35,6 +40,11 @@ const DirectRoutine* DirectRoutineAt(Runtime& rt, int32_t entry);
 
 // A call whose arguments are in place: returns the routine's result, with
 // the read position at `resume` as the statement loop's caller leaves it.
-double RunDirect(Runtime& rt, const DirectRoutine& r, int32_t resume);
+// Steps are counted only while a step limit is set.
+double RunDirectCounted(Runtime& rt, const DirectRoutine& r, int32_t resume);
+double RunDirectUncounted(Runtime& rt, const DirectRoutine& r, int32_t resume);
+inline double RunDirect(Runtime& rt, const DirectRoutine& r, int32_t resume) {
+  return rt.stepBudget > kUncountedSteps ? RunDirectUncounted(rt, r, resume) : RunDirectCounted(rt, r, resume);
+}
 
 }  // namespace basil

@@ -454,27 +454,46 @@ class Program:
         def value():  # arithmetic alone half the time, which always compiles
             return self.num(1, number) if rng.random() < 0.5 else self.arith(1, number)
 
+        def shaped():  # the parameter alone, or plus or minus a constant: read in place
+            r = rng.random()
+            if r < 0.3:
+                return "param double 0"
+            return "param double 0, %s, %s" % (rng.choice(["lit long 3", "lit double 0.5", "lit long -2"]),
+                                               rng.choice(["add", "sub"]))
+
+        def result():
+            return shaped() if rng.random() < 0.4 else value()
+
         name = self.routine(number)
-        recurse = "call double 1 %s double [param double 0, lit long 1, sub]" % name
+        down = rng.choice(["lit long 1, sub", "lit long -1, add", "lit double 1, sub"])
+        recurse = "call double 1 %s double [param double 0, %s]" % (name, down)
         self.lines.append("")
         self.lines.append("proc %s" % name)
-        base = self.label("base")
-        self.emit("jz [param double 0, lit long 1, ge] %s" % base)
+        base, deeper = self.label("base"), self.label("deeper")
+        # The parameter is a whole number: each test below holds from 1 up.
+        flipped = rng.random() < 0.4
+        if flipped:
+            self.emit("jz [param double 0, %s] %s" % (rng.choice(["lit long 1, lt", "lit long 0, le"]), deeper))
+            self.emit("jump %s" % base)
+            self.emit("%s:" % deeper)
+        else:
+            self.emit("jz [param double 0, %s] %s" % (
+                rng.choice(["lit long 1, ge", "lit long 0, gt", "lit double 0.5, gt"]), base))
         if rng.random() < 0.5:
             other = self.label("other")
             self.emit("jz [%s] %s" % (value(), other))
-            self.emit("setresult [%s, %s, add]" % (recurse, value()))
+            self.emit("setresult [%s, %s, add]" % (recurse, result()))
             self.emit("return")
             self.emit("%s:" % other)
         twice = "%s, %s, %s" % (recurse, recurse, rng.choice(["add", "sub", "mul"]))
-        self.emit("setresult [%s]" % (twice if rng.random() < 0.5 else "%s, %s, add" % (recurse, value())))
+        self.emit("setresult [%s]" % (twice if rng.random() < 0.5 else "%s, %s, add" % (recurse, result())))
         self.emit("return")
         self.emit("%s:" % base)
         if rng.random() < 0.3:
             later = self.label("later")
             self.emit("jump %s" % later)
             self.emit("%s:" % later)
-        self.emit("setresult [%s]" % value())
+        self.emit("setresult [%s]" % result())
         self.emit("return")
 
 

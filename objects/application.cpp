@@ -126,7 +126,7 @@ constexpr Member kRows[] = {
     Stmt(14, "helpjump", NoHelp, Ops({kText})),
     Prop(15, "showhint", kBool, SetShowHint, GetShowHint),
 };
-const MemberTable kApplicationMembers{kRows};
+const MemberTable kApplicationMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

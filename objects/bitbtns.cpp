@@ -200,7 +200,7 @@ constexpr Member kRows[] = {
     Vocab(37, V::kTag),
     Stmt(255, "assign", Assign, Ops({kSameClass})),
 };
-const MemberTable kBitBtnMembers{kRows, kFontMembersOnObjects};
+const MemberTable kBitBtnMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -178,7 +178,7 @@ constexpr Member kRows[] = {
 
 }  // namespace
 
-const MemberTable kBitmapMembers{kRows, kFontMembersOnObjects};
+const MemberTable kBitmapMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 extern const ClassBinding kBitmapBinding{kBitmap, CreateBitmap, &kBitmapMembers};
 
 }  // namespace basil

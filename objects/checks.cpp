@@ -75,7 +75,7 @@ constexpr Member kRows[] = {
     Vocab(17, V::kTabOrder),
     Vocab(18, V::kTag),
 };
-const MemberTable kCheckMembers{kRows, kFontMembersOnObjects};
+const MemberTable kCheckMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

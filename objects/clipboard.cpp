@@ -91,7 +91,7 @@ constexpr Member kRows[] = {
     Query(9, "formatat", FormatAt, Ops({kNum})),
     Query(10, "formatcount", FormatCount),
 };
-const MemberTable kClipboardMembers{kRows};
+const MemberTable kClipboardMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -89,7 +89,7 @@ constexpr Member kRows[] = {
     Vocab(50, V::kTag),
     CanvasMember(CanvasOp::kRoundRect, 51),
 };
-const MemberTable kComboBoxMembers{kRows, kFontMembersOnObjects};
+const MemberTable kComboBoxMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

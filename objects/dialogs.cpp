@@ -116,7 +116,7 @@ constexpr Member kRows[] = {
     Both(4, "execute", ExecuteStatement, {}, ExecuteQuery),
     Prop(5, "filename", kText, SetField, GetField, kFileName),
 };
-const MemberTable kFileDialogMembers{kRows};
+const MemberTable kFileDialogMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -315,7 +315,7 @@ constexpr Member kRows[] = {
     Stmt(28, "deldirtypes", DelDirTypes, Ops({kItems})),
     Stmt(29, "deldrivetypes", DelDriveTypes, Ops({kItems})),
 };
-const MemberTable kDirTreeMembers{kRows, kFontMembersOnObjects};
+const MemberTable kDirTreeMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

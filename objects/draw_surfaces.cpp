@@ -243,7 +243,7 @@ constexpr Member kRows[] = {
     CanvasMember(CanvasOp::kRoundRect, 73),
 };
 // The 3-D members (scene, camera, viewport) are the scene's own rows.
-const MemberTable kSurfaceMembers{kRows, kFontMembersOnObjects, Surface3DRows()};
+const MemberTable kSurfaceMembers{StoredRowsOf<kRows>, kFontMembersOnObjects, kSurface3DRows};
 
 }  // namespace
 

@@ -155,7 +155,7 @@ constexpr Member kRows[] = {
     On(33, kOnKeyUp),
     Vocab(34, V::kTag),
 };
-const MemberTable kEditMembers{kRows, kFontMembersOnObjects};
+const MemberTable kEditMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

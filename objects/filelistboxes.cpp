@@ -233,7 +233,7 @@ constexpr Member kRows[] = {
     Stmt(35, "update", Update),
     Query(36, "selcount", Read<SelCount>),
 };
-const MemberTable kFileListBoxMembers{kRows, kFontMembersOnObjects};
+const MemberTable kFileListBoxMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

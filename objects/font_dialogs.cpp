@@ -190,7 +190,7 @@ constexpr Member kRows[] = {
     Both(13, "execute", ExecuteStatement, {}, ExecuteQuery),
     Stmt(14, "onapply", OnApply, Ops({kHandler})),
 };
-const MemberTable kFontDialogMembers{kRows};
+const MemberTable kFontDialogMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

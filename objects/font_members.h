@@ -8,7 +8,6 @@
 
 namespace basil {
 
-extern const std::span<const Member> kFontMembersOfFonts;    // 0-13
-extern const std::span<const Member> kFontMembersOnObjects;  // 200-213
+extern const StoredRows kFontMembersOnObjects;  // 200-213
 
 }  // namespace basil

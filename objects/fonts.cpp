@@ -113,10 +113,9 @@ constexpr auto kOnObjects = FontRows(200, kPrefixedNames, std::make_index_sequen
 
 }  // namespace
 
-extern const std::span<const Member> kFontMembersOfFonts{kOfFonts};
-extern const std::span<const Member> kFontMembersOnObjects{kOnObjects};
+extern const StoredRows kFontMembersOnObjects = StoredRowsOf<kOnObjects>;
 
-const MemberTable kFontMembers{kOfFonts};
+const MemberTable kFontMembers{StoredRowsOf<kOfFonts>};
 extern const ClassBinding kFontBinding{kFontClass, CreateFont, &kFontMembers};
 
 }  // namespace basil

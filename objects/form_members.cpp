@@ -345,6 +345,6 @@ constexpr Member kRows[] = {
 
 }  // namespace
 
-extern const MemberTable kFormMembers{kRows, kFontMembersOnObjects};
+extern const MemberTable kFormMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace basil

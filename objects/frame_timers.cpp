@@ -128,7 +128,7 @@ constexpr Member kRows[] = {
     Stmt(3, "ontimer", OnTimer, Ops({kHandler})),
     Prop(4, "activeonly", kBool, SetActiveOnly, GetActiveOnly),
 };
-const MemberTable kFrameTimerMembers{kRows};
+const MemberTable kFrameTimerMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

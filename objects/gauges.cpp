@@ -108,7 +108,7 @@ constexpr Member kRows[] = {
     Vocab(21, V::kPopupMenu),
     Vocab(22, V::kFont),
 };
-const MemberTable kGaugeMembers{kRows, kFontMembersOnObjects};
+const MemberTable kGaugeMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

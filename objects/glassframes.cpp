@@ -89,7 +89,7 @@ constexpr Member kRows[] = {
     On(22, kOnMouseUp),
     Stmt(23, "create", Create, Ops({kObject})),
 };
-const MemberTable kGlassFrameMembers{kRows};
+const MemberTable kGlassFrameMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

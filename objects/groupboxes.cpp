@@ -55,7 +55,7 @@ constexpr Member kRows[] = {
     Stmt(22, "refresh", RepaintMember, Ops({kByte})),
     Vocab(23, V::kTag),
 };
-const MemberTable kGroupBoxMembers{kRows, kFontMembersOnObjects};
+const MemberTable kGroupBoxMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

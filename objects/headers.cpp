@@ -206,7 +206,7 @@ constexpr Member kRows[] = {
     Vocab(45, V::kTag),
     CanvasMember(CanvasOp::kRoundRect, 46),
 };
-const MemberTable kHeaderMembers{kRows, kFontMembersOnObjects};
+const MemberTable kHeaderMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -330,7 +330,7 @@ void UnwatchImageList(Object& object, const Object& watcher, int slot) {
   std::erase_if(w, [&](const ImageList::Watcher& e) { return e.who == &watcher && e.slot == slot; });
 }
 
-const MemberTable kImageListMembers{kRows};
+const MemberTable kImageListMembers{StoredRowsOf<kRows>};
 int32_t ImageListPictures(Object& object, int32_t& width, int32_t& height, std::vector<uint32_t>& argb) {
   argb.clear();
   if (object.cls != kImageList) return 0;

@@ -240,7 +240,7 @@ constexpr Member kRows[] = {
     Vocab(45, V::kTag),
     CanvasMember(CanvasOp::kRoundRect, 46),
 };
-const MemberTable kImageMembers{kRows, kFontMembersOnObjects};
+const MemberTable kImageMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -116,7 +116,7 @@ constexpr Member kRows[] = {
     Prop(32, "lowercolor", kNum, SetStyleColor, GetStyleColor, 1),
     Vocab(33, V::kTag),
 };
-const MemberTable kLabelMembers{kRows, kFontMembersOnObjects};
+const MemberTable kLabelMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -88,7 +88,7 @@ constexpr Member kRows[] = {
     Vocab(58, V::kTag),
     Query(60, "selcount", SelCount),
 };
-const MemberTable kListBoxMembers{kRows, kFontMembersOnObjects};
+const MemberTable kListBoxMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -517,7 +517,7 @@ constexpr Member kRows[] = {
     Vocab(53, V::kTag),
     LayerNumber(54, "hideselection", kBool, BASIL_PROP_HIDE_SELECTION),
 };
-const MemberTable kListViewMembers{kRows, kFontMembersOnObjects};
+const MemberTable kListViewMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -135,33 +135,87 @@ constexpr Member Prop(uint8_t code, const char* name, Opd kind, MemberFn set, Me
   return Member{code, name, set, Ops({kind}), get, {}, arg};
 }
 
-// A class's members, as one or more spans of rows (a class's own rows, the
-// font rows 200-213, the canvas rows ...). Codes are unique per kind. The
-// index by code is built on first use: a program touches few classes, and
-// start-up writes nothing for the others.
+// Rows as the engine stores them: their names, numbers and operand layouts
+// in one array, their functions in another. The loader must rewrite every
+// pointer of the engine at start-up, and each page it writes costs a fault,
+// so the pointers are kept dense (16 bytes a row) and the rest of each row
+// is read-only data that start-up never touches. A table's rows are put
+// back together on the heap when the class is first used.
+inline constexpr size_t kMemberNameBytes = 24;  // the longest name and its terminator fit
+struct MemberData {
+  uint8_t code = 0;
+  char name[kMemberNameBytes] = {};  // empty: no name
+  Operands stmtOps{};
+  Operands queryOps{};
+  int32_t arg = 0;
+};
+struct MemberRefs {
+  MemberFn stmt = nullptr;
+  MemberFn query = nullptr;
+};
+template <size_t N> constexpr std::array<MemberData, N> StoreData(std::span<const Member, N> rows) {
+  std::array<MemberData, N> data{};
+  for (size_t i = 0; i < N; ++i) {
+    const Member& m = rows[i];
+    data[i].code = m.code;
+    for (size_t k = 0; m.name && m.name[k]; ++k) {
+      if (k + 1 >= kMemberNameBytes) throw "a member name longer than kMemberNameBytes - 1";
+      data[i].name[k] = m.name[k];
+    }
+    data[i].stmtOps = m.stmtOps;
+    data[i].queryOps = m.queryOps;
+    data[i].arg = m.arg;
+  }
+  return data;
+}
+template <size_t N> constexpr std::array<MemberRefs, N> StoreRefs(std::span<const Member, N> rows) {
+  std::array<MemberRefs, N> refs{};
+  for (size_t i = 0; i < N; ++i) refs[i] = {rows[i].stmt, rows[i].query};
+  return refs;
+}
+struct StoredRows {
+  const MemberData* data;
+  const MemberRefs* refs;
+  size_t count;
+};
+// The stored form of a constexpr array of rows (which is then never
+// emitted itself): `StoredRowsOf<kRows>`. The two arrays are separate
+// objects, so that the one without pointers is read-only data.
+template <const auto& Rows> inline constexpr auto kStoredData = StoreData(std::span(Rows));
+template <const auto& Rows> inline constexpr auto kStoredRefs = StoreRefs(std::span(Rows));
+template <const auto& Rows>
+inline constexpr StoredRows StoredRowsOf{kStoredData<Rows>.data(), kStoredRefs<Rows>.data(), std::size(Rows)};
+
+// A class's members, as one or more parts of stored rows (a class's own
+// rows, the font rows 200-213, the canvas rows ...). Codes are unique per
+// kind. The rows and their index by code are built on first use: a
+// program touches few classes, and start-up writes nothing for the others.
 class MemberTable {
  public:
   static constexpr size_t kMostParts = 4;
-  constexpr MemberTable(std::initializer_list<std::span<const Member>> parts) {
-    for (std::span<const Member> part : parts) {
-      if (count_ == kMostParts) std::abort();  // more parts than kMostParts
-      parts_[count_++] = part;
-    }
+  template <class... Parts>
+  constexpr MemberTable(const Parts&... parts) : parts_{&parts...}, count_(sizeof...(Parts)) {
+    static_assert(sizeof...(Parts) <= kMostParts, "more parts than kMostParts");
   }
-  const Member* Statement(int code) const { return Index().stmt[code & 0xFF]; }
-  const Member* QueryOf(int code) const { return Index().query[code & 0xFF]; }
-  std::span<const std::span<const Member>> Parts() const { return {parts_.data(), count_}; }
+  const Member* Statement(int code) const { return Built().stmt[code & 0xFF]; }
+  const Member* QueryOf(int code) const { return Built().query[code & 0xFF]; }
+  std::span<const std::span<const Member>> Parts() const {
+    const Rows& b = Built();
+    return {b.parts.data(), count_};
+  }
 
  private:
-  struct ByCode {
+  struct Rows {
+    std::vector<Member> rows;
+    std::array<std::span<const Member>, kMostParts> parts{};
     const Member* stmt[256] = {};
     const Member* query[256] = {};
   };
-  const ByCode& Index() const { return index_ ? *index_ : Build(); }
-  const ByCode& Build() const;
-  std::array<std::span<const Member>, kMostParts> parts_{};
+  const Rows& Built() const { return built_ ? *built_ : Build(); }
+  const Rows& Build() const;
+  std::array<const StoredRows*, kMostParts> parts_{};
   size_t count_ = 0;
-  mutable const ByCode* index_ = nullptr;  // kept for the rest of the run
+  mutable const Rows* built_ = nullptr;  // kept for the rest of the run
 };
 
 // What a class group binds to a class code: how its objects are made and

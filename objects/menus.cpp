@@ -252,9 +252,9 @@ constexpr Member kPopupMenuRows[] = {
     Stmt(10, "delete", DeleteItem, Ops({kNum})),
 };
 
-const MemberTable kMainMenuMembers{kMainMenuRows};
-const MemberTable kMenuItemMembers{kMenuItemRows};
-const MemberTable kPopupMenuMembers{kPopupMenuRows};
+const MemberTable kMainMenuMembers{StoredRowsOf<kMainMenuRows>};
+const MemberTable kMenuItemMembers{StoredRowsOf<kMenuItemRows>};
+const MemberTable kPopupMenuMembers{StoredRowsOf<kPopupMenuRows>};
 
 }  // namespace
 

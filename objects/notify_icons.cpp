@@ -61,7 +61,7 @@ constexpr Member kRows[] = {
     Prop(5, "icon", kNum, SetField, GetSigned, 20),
     Prop(6, "tip", kText, SetTip, GetTip),
 };
-const MemberTable kNotifyIconMembers{kRows};
+const MemberTable kNotifyIconMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

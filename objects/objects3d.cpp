@@ -58,7 +58,7 @@ void Penumbra(MemberCall& c) { Mine<Light>(c)->penumbra = F(c, 0); }
 void Umbra(MemberCall& c) { Mine<Light>(c)->umbra = F(c, 0); }
 void Range(MemberCall& c) { Mine<Light>(c)->range = F(c, 0); }
 
-const Member kLightRows[] = {
+constexpr Member kLightRows[] = {
     Stmt(0, "owner", SetOwner, Ops({kObject})),
     Stmt(1, "create", CreateLight, Ops({kItemRound, kItemReal, kItemReal, kItemReal, kByte})),
     Stmt(2, "penumbra", Penumbra, Ops({kReal})),
@@ -132,7 +132,7 @@ void AddChild(MemberCall& c) {
   f->AddChild(child);
 }
 
-const Member kFrameRows[] = {
+constexpr Member kFrameRows[] = {
     Stmt(0, "owner", SetOwner, Ops({kObject})),
     Stmt(1, "addlight", AddLight, Ops({kListed, kByte})),
     Stmt(2, "setposition", SetPosition, Ops({kItemReal, kItemReal, kItemReal, kByte})),
@@ -215,7 +215,7 @@ void DeleteFace(MemberCall& c) {
 void FaceCount(MemberCall& c) { c.Push(static_cast<double>(Mine<MeshBuilder>(c)->faces.size())); }
 void BuilderVertex(MemberCall& c) { Mine<MeshBuilder>(c)->vertices.push_back(V3(c, 0)); }
 
-const Member kBuilderRows[] = {
+constexpr Member kBuilderRows[] = {
     Stmt(0, "owner", SetOwner, Ops({kObject})),
     Stmt(1, "load", LoadBuilder, Ops({kText})),
     Stmt(2, "scale", ScaleBuilder, Ops({kReal, kReal, kReal})),
@@ -246,7 +246,7 @@ void ApplyRelative(MemberCall& c) {
   w->Apply(*VisualItem(c.rt, c.args[1].ref), frame.get());
 }
 
-const Member kWrapRows[] = {
+constexpr Member kWrapRows[] = {
     Stmt(0, "apply", Apply, Ops({kListed, kByte})),
     Stmt(1, "applyrelative", ApplyRelative, Ops({kListed, kListed, kByte})),
 };
@@ -258,7 +258,7 @@ void SetComponent(MemberCall& c) {
 }
 void GetComponent(MemberCall& c) { c.Push(static_cast<Vector3D&>(c.self).xyz[c.row.arg]); }
 
-const Member kVectorRows[] = {
+constexpr Member kVectorRows[] = {
     Prop(0, "x", kReal, SetComponent, GetComponent, 0),  Prop(1, "y", kReal, SetComponent, GetComponent, 1),
     Prop(2, "z", kReal, SetComponent, GetComponent, 2),  Prop(3, "dvx", kReal, SetComponent, GetComponent, 0),
     Prop(4, "dvy", kReal, SetComponent, GetComponent, 1), Prop(5, "dvz", kReal, SetComponent, GetComponent, 2),
@@ -282,19 +282,19 @@ void GetVertex(MemberCall& c) {
 void FaceColour(MemberCall& c) { Mine<Face>(c)->colour = {F(c, 0), F(c, 1), F(c, 2), 1}; }
 void VertexCount(MemberCall& c) { c.Push(static_cast<double>(Mine<Face>(c)->positions.size())); }
 
-const Member kFaceRows[] = {
+constexpr Member kFaceRows[] = {
     Stmt(0, "addvertex", FaceVertex, Ops({kReal, kReal, kReal})),
     Stmt(1, "getvertex", GetVertex, Ops({kItemNum, kListed, kListed, kByte})),
     Stmt(2, "setcolorrgb", FaceColour, Ops({kReal, kReal, kReal})),
     Query(3, "vertexcount", VertexCount),
 };
 
-const MemberTable kLightMembers{kLightRows};
-const MemberTable kFrameMembers{kFrameRows};
-const MemberTable kBuilderMembers{kBuilderRows};
-const MemberTable kWrapMembers{kWrapRows};
-const MemberTable kVectorMembers{kVectorRows};
-const MemberTable kFaceMembers{kFaceRows};
+const MemberTable kLightMembers{StoredRowsOf<kLightRows>};
+const MemberTable kFrameMembers{StoredRowsOf<kFrameRows>};
+const MemberTable kBuilderMembers{StoredRowsOf<kBuilderRows>};
+const MemberTable kWrapMembers{StoredRowsOf<kWrapRows>};
+const MemberTable kVectorMembers{StoredRowsOf<kVectorRows>};
+const MemberTable kFaceMembers{StoredRowsOf<kFaceRows>};
 
 template <uint8_t Code>
 Object* CreateRecord(Runtime&, int32_t index) {

@@ -96,7 +96,7 @@ constexpr Member kRows[] = {
     On(34, kOnMouseUp),
     Vocab(35, V::kTag),
 };
-const MemberTable kOleContainerMembers{kRows};
+const MemberTable kOleContainerMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -84,7 +84,7 @@ constexpr Member kRows[] = {
     Stmt(7, "getobject", GetObject, Ops({kListed, kByte, kText, kByte})),
     Stmt(8, "takefromcontainer", TakeFromContainer, Ops({kObject})),
 };
-const MemberTable kOleObjectMembers{kRows};
+const MemberTable kOleObjectMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

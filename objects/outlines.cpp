@@ -343,7 +343,7 @@ constexpr Member kRows[] = {
     Vocab(43, V::kHandle),
     Vocab(44, V::kTag),
 };
-const MemberTable kOutlineMembers{kRows, kFontMembersOnObjects};
+const MemberTable kOutlineMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -115,7 +115,7 @@ constexpr Member kRows[] = {
     Vocab(33, V::kAlign),
     Vocab(34, V::kTag),
 };
-const MemberTable kOvalButtonMembers{kRows, kFontMembersOnObjects};
+const MemberTable kOvalButtonMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -123,7 +123,7 @@ constexpr Member kRows[] = {
     Vocab(42, V::kTag),
     CanvasMember(CanvasOp::kRoundRect, 43),
 };
-const MemberTable kPaintBoxMembers{kRows, kFontMembersOnObjects};
+const MemberTable kPaintBoxMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

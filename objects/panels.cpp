@@ -96,7 +96,7 @@ constexpr Member kRows[] = {
     Vocab(30, V::kTabOrder),
     Vocab(31, V::kTag),
 };
-const MemberTable kPanelMembers{kRows, kFontMembersOnObjects};
+const MemberTable kPanelMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

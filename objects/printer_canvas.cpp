@@ -208,7 +208,7 @@ constexpr Member kRows[] = {
 
 }  // namespace
 
-const MemberTable kPrinterMembers{kRows, kFontMembersOnObjects};
+const MemberTable kPrinterMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 extern const ClassBinding kPrinterBinding{kPrinter, CreatePrinter, &kPrinterMembers};
 
 }  // namespace basil

@@ -27,7 +27,7 @@ constexpr Member kRows[] = {
     Prop(2, "right", kNum, SetField, GetField, 2),
     Prop(3, "bottom", kNum, SetField, GetField, 3),
 };
-const MemberTable kRectangleMembers{kRows};
+const MemberTable kRectangleMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

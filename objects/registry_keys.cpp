@@ -276,7 +276,7 @@ constexpr Member kRows[] = {
     Both(26, "datasize", Discard, Ops({kDiscard}), DataSize, Ops({kText})),
     Both(27, "datatype", Discard, Ops({kDiscard}), DataType, Ops({kText})),
 };
-const MemberTable kRegistryKeyMembers{kRows};
+const MemberTable kRegistryKeyMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -244,7 +244,7 @@ constexpr Member kRows[] = {
     Vocab(51, V::kHandle),
     Vocab(52, V::kTag),
 };
-const MemberTable kRichEditMembers{kRows, kFontMembersOnObjects};
+const MemberTable kRichEditMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -127,7 +127,7 @@ constexpr Member kRows[] = {
     Prop(25, "pagesize", kNum, SetPageSize, GetPageSize),
     Vocab(26, V::kTag),
 };
-const MemberTable kScrollBarMembers{kRows};
+const MemberTable kScrollBarMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -180,7 +180,7 @@ constexpr Member kRows[] = {
     BarRow(36, "vert.visible", 1, kVisible, kBool),
     Vocab(37, V::kTag),
 };
-const MemberTable kScrollBoxMembers{kRows};
+const MemberTable kScrollBoxMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

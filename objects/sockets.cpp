@@ -227,7 +227,7 @@ constexpr Member kRows[] = {
     Both(25, "receivebyte", Nothing, Ops({kDiscard, kDiscard}), ReceiveByte, Ops({kNum})),
     Stmt(26, "sendbyte", SendByte, Ops({kNum, kNum})),
 };
-const MemberTable kSocketMembers{kRows};
+const MemberTable kSocketMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -223,7 +223,7 @@ constexpr Member kRows[] = {
     Stmt(15, "update", Update),
     Prop(16, "uservalue", kNum, SetUserValue, GetUserValue),
 };
-const MemberTable kSoundMembers{kRows};
+const MemberTable kSoundMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

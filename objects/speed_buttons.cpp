@@ -126,7 +126,7 @@ constexpr Member kRows[] = {
     Vocab(27, V::kAlign),
     Vocab(28, V::kTag),
 };
-const MemberTable kSpeedButtonMembers{kRows, kFontMembersOnObjects};
+const MemberTable kSpeedButtonMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -131,7 +131,7 @@ constexpr Member kRows[] = {
     Vocab(16, V::kParent),
     Vocab(17, V::kTag),
 };
-const MemberTable kSplitterMembers{kRows};
+const MemberTable kSplitterMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

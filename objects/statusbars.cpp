@@ -163,7 +163,7 @@ constexpr Member kRows[] = {
     Stmt(19, "onresize", SetOnResize, Ops({kHandler})),
     Vocab(20, V::kHandle),
 };
-const MemberTable kStatusBarMembers{kRows};
+const MemberTable kStatusBarMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -332,7 +332,7 @@ constexpr Member kFileRows[] = {
     Query(26, "readbyte", ReadByte),
     Stmt(27, "writebyte", WriteByte, Ops({kNum})),
 };
-const MemberTable kFileStreamMembers{kFileRows};
+const MemberTable kFileStreamMembers{StoredRowsOf<kFileRows>};
 
 constexpr Member kMemoryRows[] = {
     Stmt(0, "setsize", SetSize, Ops({kNum})),
@@ -359,7 +359,7 @@ constexpr Member kMemoryRows[] = {
     Stmt(25, "readrecordfield", ReadField, Ops({kRecordField})),
     Stmt(26, "extractresource", ExtractResource, Ops({kNum})),
 };
-const MemberTable kMemoryStreamMembers{kMemoryRows};
+const MemberTable kMemoryStreamMembers{StoredRowsOf<kMemoryRows>};
 
 }  // namespace
 

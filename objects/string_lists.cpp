@@ -92,7 +92,7 @@ constexpr Member kRows[] = {
     Both(17, "split", Split, Ops({kText, kText}), SplitQuery, Ops({kText, kText})),
     Both(18, "join", Discard, Ops({kDiscard, kDiscard, kDiscard}), Join, Ops({kNum, kNum, kText})),
 };
-const MemberTable kStringListMembers{kRows};
+const MemberTable kStringListMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

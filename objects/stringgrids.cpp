@@ -811,7 +811,7 @@ constexpr Member kRows[] = {
     Vocab(80, V::kTag),
     CanvasMember(CanvasOp::kRoundRect, 81),
 };
-const MemberTable kStringGridMembers{kRows, kFontMembersOnObjects};
+const MemberTable kStringGridMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

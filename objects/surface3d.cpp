@@ -136,7 +136,7 @@ void CreateFace(MemberCall& c) {
   Fill(Into(c, 0, kFace3D), std::make_shared<Face>());
 }
 
-const Member kRows[] = {
+constexpr Member kRows[] = {
     Stmt(38, "createlight", CreateLight, Ops({kItemRound, kItemReal, kItemReal, kItemReal, kListed, kByte})),
     Stmt(39, "createframe", CreateFrame, Ops({kListed, kByte})),
     Stmt(40, "addlight", AddLight, Ops({kListed, kByte})),
@@ -177,7 +177,7 @@ const Member* RowOf(uint8_t code, bool query) {
 
 }  // namespace
 
-std::span<const Member> Surface3DRows() { return kRows; }
+extern const StoredRows kSurface3DRows = StoredRowsOf<kRows>;
 
 bool Surface3DMember(Runtime& rt, int32_t surfaceIndex, uint8_t code, bool query) {
   const Member* row = RowOf(code, query);

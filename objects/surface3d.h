@@ -21,6 +21,6 @@ bool Surface3DMember(Runtime& rt, int32_t surfaceIndex, uint8_t code, bool query
 bool Surface3DQuery(Runtime& rt, int32_t surfaceIndex, uint8_t code, EvalStack& stack);
 // The rows of those members, so the surface's member table (and with it
 // the assembler and disassembler) knows their names and operands.
-std::span<const Member> Surface3DRows();
+extern const StoredRows kSurface3DRows;
 
 }  // namespace basil

@@ -179,7 +179,7 @@ constexpr Member kRows[] = {
     Stmt(3, "loadfromstream", LoadStream, Ops({kListed, kByte})),
     Stmt(4, "loadfromresource", LoadResource, Ops({kResource})),
 };
-const MemberTable kSurfaceImageMembers{kRows};
+const MemberTable kSurfaceImageMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

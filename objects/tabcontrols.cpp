@@ -282,7 +282,7 @@ constexpr Member kRows[] = {
     Vocab(35, V::kPopupMenu),
     Vocab(36, V::kTag),
 };
-const MemberTable kTabControlMembers{kRows, kFontMembersOnObjects};
+const MemberTable kTabControlMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -51,7 +51,7 @@ constexpr Member kRows[] = {
     Stmt(2, "ontimer", OnTimer, Ops({kHandler})),
     Prop(3, "tag", kNum, SetTag, GetTag),
 };
-const MemberTable kTimerMembers{kRows};
+const MemberTable kTimerMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

@@ -147,7 +147,7 @@ constexpr Member kRows[] = {
     Vocab(26, V::kPopupMenu),
     Vocab(27, V::kHandle),
 };
-const MemberTable kTrackBarMembers{kRows};
+const MemberTable kTrackBarMembers{StoredRowsOf<kRows>};
 
 }  // namespace
 

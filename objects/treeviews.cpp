@@ -451,7 +451,7 @@ constexpr Member kRows[] = {
     Vocab(61, V::kHandle),
     Vocab(62, V::kTag),
 };
-const MemberTable kTreeViewMembers{kRows, kFontMembersOnObjects};
+const MemberTable kTreeViewMembers{StoredRowsOf<kRows>, kFontMembersOnObjects};
 
 }  // namespace
 

@@ -8,8 +8,24 @@ namespace basil {
 
 [[noreturn]] void NestingTooDeep();
 
+// The stack pointer itself where the processor's register can be read: the
+// frame address would make every function that checks keep a frame pointer.
+[[gnu::always_inline]] inline const char* NativeStackPosition() {
+#if defined(__x86_64__)
+  const char* sp;
+  asm("mov %%rsp, %0" : "=r"(sp));
+  return sp;
+#elif defined(__aarch64__)
+  const char* sp;
+  asm("mov %0, sp" : "=r"(sp));
+  return sp;
+#else
+  return static_cast<const char*>(__builtin_frame_address(0));
+#endif
+}
+
 inline void CheckNativeStack(const Runtime& rt) {
-  if (static_cast<const char*>(__builtin_frame_address(0)) < rt.stackLimit) NestingTooDeep();
+  if (NativeStackPosition() < rt.stackLimit) NestingTooDeep();
 }
 
 }  // namespace basil

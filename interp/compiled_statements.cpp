@@ -53,6 +53,19 @@ template <int K> struct AssignNumber : AssignNumberFields {
   }
 };
 
+// A numeric local of the running routine's depth: its store is looked up
+// after the value, since the value may call routines that declare theirs.
+template <int K> struct AssignLocalNumber : AssignNumberFields {
+  bool Run(Runtime& rt) const override {
+    double v = value->Eval(rt);
+    rt.pos = end;  // where a failing store stands
+    ByteStore& s = rt.Locals().numeric[K];
+    if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, end, false, K, static_cast<int>(offset / kKindWidth[K]));
+    StoreNumber(s, K, offset, v);
+    return true;
+  }
+};
+
 // A global double or long takes a binary node's value: the node evaluates
 // and stores in one call.
 template <int K> struct AssignByNode : AssignNumberFields {
@@ -277,6 +290,15 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
     } else {
       throw Refused{};
     }
+  } else if (op == 42) {  // assign.local
+    int kind = d.Byte();
+    int index = d.Raw<int16_t>();
+    const CompiledExpr& e = d.Expression();
+    if (!IsNumericKind(kind) || !e.num) throw Refused{};
+    auto a = ForKind<AssignLocalNumber, AssignNumberFields>(kind);
+    a->offset = int64_t{index} * kKindWidth[kind];
+    a->value = e.num;
+    s = std::move(a);
   } else if (op == 3) {  // assign.element
     int kind = d.Byte();
     int number = d.Raw<int16_t>();
@@ -353,7 +375,7 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
 // for a refusal.
 bool MayCompile(const Runtime& rt, int32_t at) {
   switch (rt.code[at]) {
-    case 1: case 3: case 14: return true;
+    case 1: case 3: case 14: case 42: return true;
     case 0: {
       int sub = at + 1 < rt.size ? rt.code[at + 1] : -1;
       return sub >= 4 && sub <= 8;

@@ -5,6 +5,7 @@
 // Each compiled statement leaves the read position exactly where the
 // interpreted one would, and a failing one names the same image position:
 // a store fails past the value, as the interpreter's does.
+#include <cstring>
 #include <vector>
 
 #include "engine/convert.h"
@@ -62,6 +63,22 @@ template <int K> struct AssignLocalNumber : AssignNumberFields {
     ByteStore& s = rt.Locals().numeric[K];
     if (!s.Holds(offset, kKindWidth[K])) UndeclaredScalar(rt, end, false, K, static_cast<int>(offset / kKindWidth[K]));
     StoreNumber(s, K, offset, v);
+    return true;
+  }
+};
+
+// The declaration of a numeric scalar: a global (outside routines, or kept)
+// is cleared unless kept; a routine's local keeps what its depth held last.
+struct DeclareNumber : CompiledStatement {
+  int kind = 0;
+  int64_t offset = 0;
+  bool keep = false;
+  bool Run(Runtime& rt) const override {
+    rt.pos = end;
+    const bool global = rt.depth < 1 || keep;
+    ByteStore& store = global ? rt.scalars[kind] : rt.Locals().numeric[kind];
+    store.GrowTo(offset + kKindWidth[kind]);
+    if (global && !keep) std::memset(store.data() + offset, 0, kKindWidth[kind]);
     return true;
   }
 };
@@ -361,6 +378,17 @@ std::unique_ptr<CompiledStatement> Compile(Runtime& rt, int32_t at) {
         break;
       }
       case 6: s = std::make_unique<Return>(); break;
+      case 0: {  // declare: a numeric scalar (MayCompile let no other form through)
+        auto decl = std::make_unique<DeclareNumber>();
+        decl->keep = d.Byte() != 0;
+        if (d.Byte() != 1) throw Refused{};
+        decl->kind = d.Byte();
+        int index = d.Raw<int16_t>();
+        if (!IsNumericKind(decl->kind) || index < 0) throw Refused{};  // the interpreter reports a bad index
+        decl->offset = int64_t{index} * kKindWidth[decl->kind];
+        s = std::move(decl);
+        break;
+      }
       default: throw Refused{};
     }
   } else {
@@ -378,6 +406,8 @@ bool MayCompile(const Runtime& rt, int32_t at) {
     case 1: case 3: case 14: case 42: return true;
     case 0: {
       int sub = at + 1 < rt.size ? rt.code[at + 1] : -1;
+      if (sub == 0)  // declare: numeric scalars only
+        return at + 6 < rt.size && rt.code[at + 3] == 1 && IsNumericKind(rt.code[at + 4]);
       return sub >= 4 && sub <= 8;
     }
     default: return false;
